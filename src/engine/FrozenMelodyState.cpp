@@ -111,7 +111,7 @@ FrozenMelodyState FrozenMelodyState::fromValueTree (const juce::ValueTree& froze
     {
         for (const auto& wordTree : melody)
         {
-            if (! wordTree.hasType (IDs::MelodyWord) || state.frozenMelody.full())
+            if (! wordTree.hasType (IDs::MelodyWord) || state.frozenMelody.size() >= maxWords)
                 continue;
 
             MelodyWord word;

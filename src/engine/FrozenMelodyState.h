@@ -17,6 +17,8 @@ struct FrozenMelodyState
     static constexpr int maxPosition = 1 << 30; // leaves room to count on without overflow
     static constexpr int defaultPitch = 60;
     static constexpr int defaultDuration = 1;
+    // Room is left for the lead-in and the closing rest that playing the phrase adds.
+    static constexpr int maxWords = maxWordsPerMelody - 2;
 
     std::vector<int> divisionNotes; // one entry per division, -1 for a silent one
     Melody frozenMelody;

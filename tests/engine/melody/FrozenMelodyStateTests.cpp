@@ -130,6 +130,6 @@ TEST (FrozenMelodyState, OversizedDocumentsAreCutToWhatCanPlay)
     const auto back = throughXml (tree);
     EXPECT_EQ ((int) back.divisionNotes.size(), FrozenMelodyState::maxDivisions);
     EXPECT_EQ (back.divisionNotes[63], 63);
-    EXPECT_EQ (back.frozenMelody.size(), maxWordsPerMelody);
+    EXPECT_EQ (back.frozenMelody.size(), FrozenMelodyState::maxWords);
     EXPECT_EQ (back.frozenMelody[0].size(), maxNotesPerWord);
 }
