@@ -1,5 +1,7 @@
 #include "Parameters.h"
 
+#include "music/PhraseModes.h"
+
 namespace
 {
 constexpr int parameterVersionHint = 1;
@@ -36,12 +38,6 @@ juce::AudioParameterChoice* addChoice (ParameterList& list, const NamedParameter
 {
     jassert (info.kind == ParameterKind::choice && choices.size() == info.maxValue + 1);
     return add<juce::AudioParameterChoice> (list, makeId (info), info.name, choices, info.defaultValue);
-}
-
-// Choice texts of "phraseMode", in the order of its index values.
-juce::StringArray phraseModeChoices()
-{
-    return { "Solo Mode", "Fix Phrase Beginning", "Fix Phrase Ending", "Direct Mode" };
 }
 
 bool isDivisionPitchId (const juce::String& id)
@@ -124,7 +120,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout (Param
     p.wordsPerPhraseMax = addInt (list, info[13]);
     p.minPhraseSpacing = addInt (list, info[14]);
     p.output = addChoice (list, info[15], { "Melody", "Harmony" });
-    p.phraseMode = addChoice (list, info[16], phraseModeChoices());
+    p.phraseMode = addChoice (list, info[16], phraseModeNames);
     p.generate = addBool (list, info[17]);
 
     for (int i = 0; i < Parameters::numDivisionPitchParameters; ++i)
