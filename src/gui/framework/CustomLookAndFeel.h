@@ -58,6 +58,10 @@ public:
     int getCallOutBoxBorderSize (const juce::CallOutBox&) override;
     float getCallOutBoxCornerSize (const juce::CallOutBox&) override;
 
+    // Places the text buttons of an alert window in one row of slots at its bottom: half the
+    // width each with a second button, the full width without.
+    void layoutAlertWindowButtons (juce::Component& window, bool hasSecondButton) const;
+
     // Takes a new snapshot of backdropComponent for the popups that open next.
     void updateBackdropSnapshot();
 

@@ -15,6 +15,12 @@ juce::AlertWindow* CustomLookAndFeel::createAlertWindow (const juce::String& tit
                                                             iconType, numButtons, associatedComponent);
     window->setOpaque (false);
 
+    layoutAlertWindowButtons (*window, button2.isNotEmpty());
+    return window;
+}
+
+void CustomLookAndFeel::layoutAlertWindowButtons (juce::Component& window, bool hasSecondButton) const
+{
     const auto section = style->tree.getChildWithName (IDs::AlertWindow);
     const auto buttonHeight = (int) section.getProperty (IDs::buttonHeight);
     const auto bottomMargin = (int) section.getProperty (IDs::buttonBottomMargin);
@@ -22,13 +28,13 @@ juce::AlertWindow* CustomLookAndFeel::createAlertWindow (const juce::String& tit
     const auto maxWidth = (int) section.getProperty (IDs::buttonMaxWidth);
     const auto innerMargin = (int) section.getProperty (IDs::buttonInnerMargin);
 
-    const auto slotWidth = window->getWidth() / (button2.isNotEmpty() ? 2 : 1);
+    const auto slotWidth = window.getWidth() / (hasSecondButton ? 2 : 1);
     const auto buttonWidth = juce::jmax (0, juce::jmin (maxWidth, slotWidth));
 
-    juce::Rectangle<int> row (horizontalMargin, window->getHeight() - bottomMargin,
-                              juce::jmax (0, window->getWidth() - 2 * horizontalMargin), juce::jmax (0, buttonHeight));
+    juce::Rectangle<int> row (horizontalMargin, window.getHeight() - bottomMargin,
+                              juce::jmax (0, window.getWidth() - 2 * horizontalMargin), juce::jmax (0, buttonHeight));
 
-    for (auto* child : window->getChildren())
+    for (auto* child : window.getChildren())
     {
         if (dynamic_cast<juce::TextButton*> (child) == nullptr)
             continue;
@@ -39,8 +45,6 @@ juce::AlertWindow* CustomLookAndFeel::createAlertWindow (const juce::String& tit
                           buttonWidth, juce::jmax (0, buttonHeight));
         row.removeFromLeft (slot);
     }
-
-    return window;
 }
 
 void CustomLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& window,
