@@ -32,7 +32,8 @@ void ClapGui::destroy()
     editor->removeComponentListener (this);
     if (editor->isOnDesktop())
         editor->removeFromDesktop();
-    editor.reset(); // the editor tells the processor it is going
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
 }
 
 bool ClapGui::getSize (uint32_t& width, uint32_t& height) const
