@@ -50,7 +50,7 @@ bool ClapGui::canResize() const
     return editor != nullptr && editor->isResizable();
 }
 
-bool ClapGui::getResizeHints (clap_guiResize_hints& hints) const
+bool ClapGui::getResizeHints (clap_gui_resize_hints& hints) const
 {
     if (! canResize())
         return false;
@@ -164,7 +164,7 @@ bool CLAP_ABI guiGetSize (const clap_plugin* p, uint32_t* w, uint32_t* h)
 
 bool CLAP_ABI guiCanResize (const clap_plugin* p) { return guiOf (p).canResize(); }
 
-bool CLAP_ABI guiGetResizeHints (const clap_plugin* p, clap_guiResize_hints* hints)
+bool CLAP_ABI guiGetResizeHints (const clap_plugin* p, clap_gui_resize_hints* hints)
 {
     return hints != nullptr && guiOf (p).getResizeHints (*hints);
 }
