@@ -1,0 +1,48 @@
+// Call points of block processing and playback into the melody side. The phrase code fills
+// these in; until then the melody output plays nothing.
+#include "engine/MelodyProcessor.h"
+
+#include "music/Identifiers.h"
+
+void MelodyProcessor::updatePhraseGenerator()
+{
+    chordsChanged = false;
+}
+
+void MelodyProcessor::playMelodyPulse (int) {}
+
+void MelodyProcessor::restartMelodyForOutputSwitch()
+{
+    melodyPosition = 0;
+    noteDivisionCounter = 0;
+    restartPending = true;
+}
+
+void MelodyProcessor::transposeMelody (int) {}
+
+void MelodyProcessor::adaptFrozenMelody (int) {}
+
+void MelodyProcessor::resetMelodyForStart()
+{
+    heldMelodyNote = -1;
+    melodyPosition = 0;
+    noteDivisionCounter = 0;
+    restartPending = true;
+}
+
+void MelodyProcessor::keepMelodyOnStop()
+{
+    melodyEndCycle = 0;
+    melodyEndDivision = 0;
+}
+
+juce::ValueTree MelodyProcessor::createFrozenState()
+{
+    const std::lock_guard<std::mutex> lock (engineMutex);
+    juce::ValueTree frozenState (IDs::FrozenState);
+    return frozenState;
+}
+
+void MelodyProcessor::restoreFrozenState (const juce::ValueTree&)
+{
+}
