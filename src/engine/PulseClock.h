@@ -21,8 +21,8 @@ struct PulseClock
     std::int64_t sampleOf (double beat) const
     {
         // The small bias keeps a pulse that lands exactly on a sample from slipping to the one
-        // before through rounding.
-        return anchorSample + (std::int64_t) std::floor ((beat - anchorBeat) * samplesPerBeat + 1.0e-7);
+        // before through rounding (here or in a host's beat position).
+        return anchorSample + (std::int64_t) std::floor ((beat - anchorBeat) * samplesPerBeat + 1.0e-4);
     }
 
     // Calls visit (offsetInBlock, pulseIndex, beat) for every pulse in

@@ -90,6 +90,15 @@ void TuningOutputStage::process (juce::MidiBuffer& midi, bool active, double ben
 void TuningOutputStage::addNoteOn (juce::MidiBuffer& out, int channel, int key, int velocity, int sample, bool active)
 {
     auto outKey = key;
+    auto& bent = bentByStage[(size_t) channel - 1];
+
+    if (! active && bent)
+    {
+        // An untuned note must not sound under a bend left by retuning.
+        out.addEvent (juce::MidiMessage::pitchWheel (channel, 8192), sample);
+        tuning.lastPitchBend[(size_t) channel - 1] = 8192;
+        bent = false;
+    }
 
     if (active)
     {
@@ -102,7 +111,7 @@ void TuningOutputStage::addNoteOn (juce::MidiBuffer& out, int channel, int key, 
             out.addEvent (juce::MidiMessage::pitchWheel (channel, converted.pitchBend), sample);
             last = converted.pitchBend;
         }
-        bentByStage[(size_t) channel - 1] = converted.pitchBend != 8192;
+        bent = converted.pitchBend != 8192;
     }
 
     out.addEvent (juce::MidiMessage::noteOn (channel, outKey, (juce::uint8) std::min (velocity, 127)), sample);
@@ -111,9 +120,11 @@ void TuningOutputStage::addNoteOn (juce::MidiBuffer& out, int channel, int key, 
     if (noteCount[i] < 255)
     {
         outgoingKey[i] = (std::int8_t) outKey;
+        retuned[i] = active;
         ++noteCount[i];
-        ++soundingPerChannel[(size_t) channel - 1];
         ++soundingCount;
+        if (active)
+            ++retunedPerChannel[(size_t) channel - 1];
     }
 }
 
@@ -125,9 +136,13 @@ void TuningOutputStage::addNoteOff (juce::MidiBuffer& out, int channel, int key,
     if (noteCount[i] > 0)
     {
         outKey = outgoingKey[i];
+        if (retuned[i])
+            --retunedPerChannel[(size_t) channel - 1];
         if (--noteCount[i] == 0)
+        {
             outgoingKey[i] = -1;
-        --soundingPerChannel[(size_t) channel - 1];
+            retuned[i] = false;
+        }
         --soundingCount;
     }
     else
@@ -144,7 +159,7 @@ void TuningOutputStage::resetCentredBends (juce::MidiBuffer& out)
     for (int channel = 1; channel <= 16; ++channel)
     {
         const auto c = (size_t) channel - 1;
-        if (bentByStage[c] && soundingPerChannel[c] == 0)
+        if (bentByStage[c] && retunedPerChannel[c] <= 0)
         {
             out.addEvent (juce::MidiMessage::pitchWheel (channel, 8192), lastEndSample[c]);
             tuning.lastPitchBend[c] = 8192;

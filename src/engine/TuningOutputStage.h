@@ -40,7 +40,8 @@ private:
 
     std::array<std::int8_t, 16 * 128> outgoingKey {};  // per incoming (channel, key); -1 none
     std::array<std::uint8_t, 16 * 128> noteCount {};
-    std::array<int, 16> soundingPerChannel {};
+    std::array<bool, 16 * 128> retuned {};             // the sounding note went out retuned
+    std::array<int, 16> retunedPerChannel {};
     std::array<bool, 16> bentByStage {};               // the channel's bend came from retuning
     std::array<int, 16> lastEndSample {};
     int soundingCount = 0;

@@ -99,3 +99,12 @@ std::vector<std::int64_t> EngineFixture::noteOnTimes (int channel) const
             times.push_back (e.time);
     return times;
 }
+
+int EngineFixture::discardWaitingCommands()
+{
+    int count = 0;
+    EngineCommand command;
+    while (engine->commandQueue.tryDequeue (command))
+        ++count;
+    return count;
+}

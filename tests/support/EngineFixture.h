@@ -60,6 +60,7 @@ public:
     const std::vector<int>& divisionNotes() const { return engine->divisionNotes; }
     int heldLoopNote() const { return engine->heldLoopNote; }
     bool commandQueueAccepts (EngineCommand&& command) { return engine->commandQueue.tryEnqueue (std::move (command)); }
+    int discardWaitingCommands(); // counts and drops the commands waiting in the queue
     const std::vector<bool>& accentPattern() const { return engine->accentPattern; }
     const std::vector<double>& pulseOnsets() const { return engine->pulseOnsets; }
     const std::vector<bool>& claveOnsets() const { return engine->claveOnsets; }

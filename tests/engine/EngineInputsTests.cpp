@@ -1,0 +1,110 @@
+#include "engine/EngineTextParsing.h"
+#include "music/Identifiers.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::Identifier mutedColumnsId { "mutedColumns" };
+}
+
+TEST (EngineInputs, SwingDigitsBecomePulseOnsets)
+{
+    const struct { const char* swing; std::vector<double> onsets; } cases[] = {
+        { "212", { 0.0, 0.4, 0.6 } },
+        { "3232", { 0.0, 0.3, 0.5, 0.8 } },
+        { "1", { 0.0 } },
+        { "", {} },
+        { "x", {} },
+        { "2 1-2", { 0.0, 0.4, 0.6 } },
+        { "000", { 0.0, 1.0 / 3.0, 2.0 / 3.0 } }, // no ratio to read: even pulses
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto onsets = pulseOnsetsFromSwing (c.swing);
+        ASSERT_EQ (onsets.size(), c.onsets.size()) << c.swing;
+        for (size_t i = 0; i < onsets.size(); ++i)
+            EXPECT_NEAR (onsets[i], c.onsets[i], 1.0e-12) << c.swing;
+    }
+}
+
+TEST (EngineInputs, TempoMultiplierTextsNeverGiveZeroOrInfinity)
+{
+    const struct { const char* text; double value; } cases[] = {
+        { "1", 1.0 }, { "1/2", 0.5 }, { "4/3", 4.0 / 3.0 }, { "3", 3.0 },
+        { "0", 1.0 }, { "1/0", 1.0 }, { "0/4", 1.0 }, { "-2", 1.0 }, { "abc", 1.0 },
+        { "1/2/3", 1.0 }, { "/", 1.0 }, { "", 1.0 }, { "1e400", 1.0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ (parseTempoMultiplier (c.text), c.value) << c.text;
+}
+
+TEST (EngineInputs, ClaveGroupsBecomeOnsetFlagsRotatedByTheDisplacement)
+{
+    using Flags = std::vector<bool>;
+    const bool T = true, F = false;
+    EXPECT_EQ (claveOnsetsFromExpandedClave ("332", 0), (Flags { T, F, F, T, F, F, T, F }));
+    EXPECT_EQ (claveOnsetsFromExpandedClave ("332", 1), (Flags { F, F, T, F, F, T, F, T }));
+    EXPECT_EQ (claveOnsetsFromExpandedClave ("332", 9), (Flags { F, F, T, F, F, T, F, T }));
+    EXPECT_EQ (claveOnsetsFromExpandedClave ("332", -1), (Flags { F, T, F, F, T, F, F, T }));
+    EXPECT_EQ (claveOnsetsFromExpandedClave ("2a0 1", 0), (Flags { T, F, T }));
+    EXPECT_TRUE (claveOnsetsFromExpandedClave ("", 3).empty());
+}
+
+TEST (EngineInputs, StateChangesReachTheEngineAtTheNextBlock)
+{
+    EngineFixture f;
+    f.setUpGrid ("8", "212", "(332)x1");
+    f.setShared (IDs::tempoMultiplier, "4/3");
+    f.setTreeProperty (IDs::accentPattern, "10x1");
+    f.runBlock (64);
+
+    EXPECT_NEAR (f.tempoMultiplier(), 4.0 / 3.0, 1.0e-12);
+    EXPECT_EQ (f.pulseOnsets().size(), 3u);
+    EXPECT_EQ (f.claveOnsets(), (std::vector<bool> { true, false, false, true, false, false, true, false }));
+    EXPECT_EQ (f.accentPattern(), (std::vector<bool> { true, false, false, true }));
+    ASSERT_EQ (f.chordSequence().size(), 8u);
+    EXPECT_EQ (f.chordSequence()[0], (std::vector<int> { 0, 7 }));
+}
+
+TEST (EngineInputs, UnchangedValuesSendNoCommand)
+{
+    EngineFixture f;
+    f.setUpGrid ("8", "212", "332");
+    f.setTreeProperty (mutedColumnsId, "101");
+    f.runBlock (64);
+    EXPECT_EQ (f.discardWaitingCommands(), 0);
+
+    f.setShared (IDs::clave, "(332)x1");        // same flags
+    f.setShared (IDs::bpm, 90);                  // an atomic, not a command
+    f.setShared (IDs::tempoMultiplier, "2");     // an atomic, not a command
+    f.setTreeProperty (mutedColumnsId, "1x1"); // same flags
+    f.setTreeProperty (IDs::accentPattern, "");  // still no accents
+    EXPECT_EQ (f.discardWaitingCommands(), 0);
+
+    f.setShared (IDs::swing, "111");
+    f.setShared (IDs::tonic, 2);
+    EXPECT_EQ (f.discardWaitingCommands(), 2);
+}
+
+TEST (EngineInputs, RefusedCommandArrivesWithoutAnotherChange)
+{
+    EngineFixture f;
+    f.setUpGrid ("8", "212", "332");
+    f.runBlock (64);
+
+    for (int i = 0; i < 127; ++i)
+        ASSERT_TRUE (f.commandQueueAccepts (TiePattern {}));
+
+    f.setTreeProperty (IDs::accentPattern, "1");  // refused: the queue is full
+    f.runBlock (64);
+    EXPECT_TRUE (f.accentPattern().empty());
+
+    // No further change: the engine's message-thread timer sends it again by itself.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+    f.runBlock (64);
+    EXPECT_EQ (f.accentPattern(), (std::vector<bool> { true }));
+}
