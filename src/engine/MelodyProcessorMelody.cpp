@@ -2,7 +2,7 @@
 // these in; until then the melody output plays nothing.
 #include "engine/MelodyProcessor.h"
 
-#include "music/Identifiers.h"
+#include "engine/FrozenMelodyState.h"
 
 void MelodyProcessor::updatePhraseGenerator()
 {
@@ -39,10 +39,25 @@ void MelodyProcessor::keepMelodyOnStop()
 juce::ValueTree MelodyProcessor::createFrozenState()
 {
     const std::lock_guard<std::mutex> lock (engineMutex);
-    juce::ValueTree frozenState (IDs::FrozenState);
-    return frozenState;
+
+    FrozenMelodyState saved;
+    saved.divisionNotes = divisionNotes;
+    saved.frozenMelody = frozenMelody;
+    saved.melodyPosition = melodyPosition;
+    saved.phraseOnsetPosition = phraseOnsetPosition;
+    return saved.toValueTree();
 }
 
-void MelodyProcessor::restoreFrozenState (const juce::ValueTree&)
+void MelodyProcessor::restoreFrozenState (const juce::ValueTree& frozenState)
 {
+    auto restored = FrozenMelodyState::fromValueTree (frozenState);
+
+    const std::lock_guard<std::mutex> lock (engineMutex);
+    divisionNotes.assign (restored.divisionNotes.begin(), restored.divisionNotes.end()); // keeps its room
+    frozenMelody = restored.frozenMelody;
+    frozenLoopNotes.clear();
+    currentMelody.clear();
+    melodyPosition = std::max (0, restored.melodyPosition);
+    phraseOnsetPosition = restored.phraseOnsetPosition;
+    frozenStateRestored = ! frozenMelody.empty();
 }
