@@ -24,7 +24,7 @@ TEST (EngineClock, StraightSixteenthsLandOnTheSameSamplesForAnyBlockSize)
 {
     const std::vector<std::int64_t> expected { 0, 5512, 11025, 16537, 22050, 27562, 33075, 38587, 44100 };
 
-    for (int blockSize : { 64, 441, 512, 1000 })
+    for (int blockSize : { 64, 441, 512, 1000, 30000 }) // the last is longer than a beat
         EXPECT_EQ (firstNoteOns (blockSize, "1111", 44100.0, 9), expected) << "block size " << blockSize;
 }
 
