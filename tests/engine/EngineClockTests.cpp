@@ -33,3 +33,15 @@ TEST (EngineClock, SwingShapesThePulsesOfEachBeat)
     const std::vector<std::int64_t> expected { 0, 9600, 14400, 24000, 33600, 38400 };
     EXPECT_EQ (firstNoteOns (512, "212", 48000.0, 6), expected);
 }
+
+TEST (EngineClock, TempoZeroFallsBackToTheDefault)
+{
+    EngineFixture f;
+    f.setUpGrid ("16", "1111", "(2)x8", 0);
+    f.setParameter (f.parameters.corvalinDensity, 100);
+    f.start();
+    f.runSamples (30000, 512);
+    const auto times = f.noteOnTimes();
+    ASSERT_GE (times.size(), 5u);
+    EXPECT_EQ (times[4], 22050); // 120 bpm
+}

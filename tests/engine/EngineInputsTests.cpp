@@ -108,3 +108,18 @@ TEST (EngineInputs, RefusedCommandArrivesWithoutAnotherChange)
     f.runBlock (64);
     EXPECT_EQ (f.accentPattern(), (std::vector<bool> { true }));
 }
+
+TEST (EngineInputs, MidiTonicMovesTheChordsAndIsReportedBack)
+{
+    EngineFixture f;
+    f.setUpGrid ("8", "1111", "332");
+    f.runBlock (64);
+    f.runBlock (64, nullptr, 2);
+
+    EXPECT_EQ (f.engine->pendingMidiTonic.exchange (-1), 2);
+    ASSERT_EQ (f.chordSequence().size(), 8u);
+    EXPECT_EQ (f.chordSequence()[0], (std::vector<int> { 2, 9 }));
+
+    f.runBlock (64, nullptr, 2); // the same tonic again changes nothing
+    EXPECT_EQ (f.engine->pendingMidiTonic.load(), -1);
+}
