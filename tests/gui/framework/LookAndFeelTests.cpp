@@ -68,14 +68,15 @@ TEST (HoverTextButton, TextColourFollowsTheMouseUnlessToggledOn)
     EXPECT_EQ (on.getARGB(), 0xffb8bfcfu);
     EXPECT_TRUE (button.findColour (juce::TextButton::buttonColourId).isTransparent());
 
-    const juce::MouseEvent* none = nullptr;
-    button.mouseEnter (*none);
+    const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  &button, &button, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 0, false);
+    button.mouseEnter (event);
     EXPECT_EQ (button.findColour (juce::TextButton::textColourOffId).getARGB(), 0xff454c5cu);
-    button.mouseExit (*none);
+    button.mouseExit (event);
     EXPECT_EQ (button.findColour (juce::TextButton::textColourOffId), off);
 
     button.setToggleState (true, juce::dontSendNotification);
-    button.mouseEnter (*none);
+    button.mouseEnter (event);
     EXPECT_EQ (button.findColour (juce::TextButton::textColourOnId), on);
 }
 
