@@ -226,12 +226,14 @@ int64_t RtCallCounter::Report::forbiddenCalls() const
 {
     int64_t forbidden = plugin[allocation] + plugin[deallocation] + plugin[otherBlockingCall];
 
-    // One mutex locked at most once per call is the engine's; any other lock counts.
-    bool engineMutexSeen = false;
+    // Up to two mutexes locked at most once per call pass: the engine's, and the callback lock
+    // that JUCE's format wrapper holds around every block (contended only while a load suspends
+    // processing). Any other lock counts.
+    int allowedMutexes = 0;
     for (const auto& m : pluginMutexes)
     {
-        if (! engineMutexSeen && m.maxLocksInOneCall <= 1)
-            engineMutexSeen = true;
+        if (allowedMutexes < 2 && m.maxLocksInOneCall <= 1)
+            ++allowedMutexes;
         else
             forbidden += m.locks;
     }
