@@ -238,3 +238,32 @@ TEST (EngineLoop, EmptyDivisionsFollowTheLoop)
     f.runSamples (22050, 512);
     EXPECT_EQ (f.engine->getEmptyDivisions(), (std::vector<bool> { false, true, true, true }));
 }
+
+TEST (EngineLoop, TonicUpAFifthMovesTheFrozenLoopAFourthDown)
+{
+    EngineFixture f;
+    setUpLoop (f);
+    f.start();
+    f.runSamples (cycle, 512);
+    f.setGenerate (false);
+    const auto pattern = f.divisionNotes();
+
+    f.setShared (IDs::tonic, 7);
+    const auto changedAt = f.position;
+    f.runSamples (cycle, 512);
+
+    ASSERT_EQ (f.divisionNotes().size(), pattern.size());
+    std::set<int> expected;
+    for (size_t i = 0; i < pattern.size(); ++i)
+    {
+        EXPECT_EQ (f.divisionNotes()[i], pattern[i] < 0 ? pattern[i] : pattern[i] - 5) << i;
+        if (pattern[i] >= 0)
+            expected.insert (pattern[i] - 5);
+    }
+
+    std::set<int> played;
+    for (const auto& e : channelEvents (f, 1))
+        if (e.time >= changedAt && e.message.isNoteOn())
+            played.insert (e.message.getNoteNumber());
+    EXPECT_EQ (played, expected);
+}
