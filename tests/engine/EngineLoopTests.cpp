@@ -267,3 +267,25 @@ TEST (EngineLoop, TonicUpAFifthMovesTheFrozenLoopAFourthDown)
             played.insert (e.message.getNoteNumber());
     EXPECT_EQ (played, expected);
 }
+
+TEST (EngineLoop, FreezingPublishesTheLoopsPitchesOnlyForTheLoopOutput)
+{
+    EngineFixture f;
+    setUpLoop (f);
+    f.start();
+    f.runSamples (cycle, 512);
+
+    f.setTreeProperty (IDs::melodyOutput, true);
+    f.setGenerate (false);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ (f.parameters.divisionPitch[(size_t) i]->get(), 0.5f) << i;
+
+    f.setGenerate (true);
+    f.setTreeProperty (IDs::melodyOutput, false);
+    f.setGenerate (false);
+    const auto notes = f.divisionNotes();
+    ASSERT_EQ (notes.size(), 16u);
+    for (int i = 0; i < 16; ++i)
+        if (notes[(size_t) i] >= 0)
+            EXPECT_FLOAT_EQ (f.parameters.divisionPitch[(size_t) i]->get(), f.engine->getDivisionPitchValue (i, notes[(size_t) i])) << i;
+}
