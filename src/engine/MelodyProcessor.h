@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -257,6 +258,7 @@ private:
     bool lastFrozenLoop = false;
     int heldMelodyNote = -1;
     EngineRandom random;
+    std::thread::id processingThread; // the thread whose generator `random` seeded last
 
     juce::MidiBuffer generatedMidi;
     SoundingNotes soundingNotes;  // what this engine sent and has not ended
