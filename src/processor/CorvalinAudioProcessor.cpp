@@ -30,6 +30,16 @@ void CorvalinAudioProcessor::changeProgramName (int, const juce::String&) {}
 void CorvalinAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
 void CorvalinAudioProcessor::setStateInformation (const void*, int) {}
 
+void CorvalinAudioProcessor::addSyncStateListener (SyncStateListener* listener)
+{
+    syncStateListeners.add (listener);
+}
+
+void CorvalinAudioProcessor::removeSyncStateListener (SyncStateListener* listener)
+{
+    syncStateListeners.remove (listener);
+}
+
 bool CorvalinAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     if (layouts.inputBuses.size() > 0 && ! layouts.getMainInputChannelSet().isDisabled())
