@@ -76,6 +76,11 @@ CorvalinEditor::CorvalinEditor (CorvalinAudioProcessor& p)
     displayScale = getDisplayScale();
 }
 
+juce::Component* CorvalinEditor::getCacheOverlay() const noexcept
+{
+    return cacheOverlay.get();
+}
+
 CorvalinEditor::~CorvalinEditor()
 {
     cancelPendingUpdate();

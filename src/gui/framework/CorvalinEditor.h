@@ -34,7 +34,7 @@ public:
     static float sanitiseScaleFactor (double stored);
 
     MainComponent* getMainComponent() const noexcept { return mainComponent.get(); }
-    juce::Component* getCacheOverlay() const noexcept { return cacheOverlay.get(); }
+    juce::Component* getCacheOverlay() const noexcept;
     bool isTransitionActive() const noexcept { return transitionActive; }
     float getCurrentScaleFactor() const noexcept { return scaleFactor; }
     juce::ComponentBoundsConstrainer& getSizeLimits() noexcept { return constrainer; }

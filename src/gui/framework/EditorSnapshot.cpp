@@ -12,7 +12,7 @@ juce::Image renderEditorSnapshot (CorvalinAudioProcessor& processor, const Edito
     if (options.colourScheme.isNotEmpty())
         parameters.setProperty (IDs::colourScheme, options.colourScheme, nullptr);
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorAndMakeActive());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     if (editor == nullptr)
         return {};
 
