@@ -1,7 +1,7 @@
 #include "CorvalinEditor.h"
 
-#include "BinaryData.h"
 #include "DialogOverlay.h"
+#include "EmbeddedDocuments.h"
 #include "GridColours.h"
 #include "SettingsDialog.h"
 #include "Style.h"
@@ -22,11 +22,6 @@ constexpr double aspectRatio = 1.25;
 
 // Beyond this a stored factor is taken as garbage rather than as a wish for a huge window.
 constexpr double largestSensibleFactor = 10.0;
-
-juce::ValueTree parseDocument (const char* data, int size)
-{
-    return juce::ValueTree::fromXml (juce::String::fromUTF8 (data, size));
-}
 } // namespace
 
 // Shows the picture of the old main window while it fades out over the new one.
@@ -48,8 +43,8 @@ private:
 
 CorvalinEditor::CorvalinEditor (CorvalinAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
-      styleDocument (parseDocument (BinaryData::Style_xml, BinaryData::Style_xmlSize)),
-      gridColoursDocument (parseDocument (BinaryData::GridColours_xml, BinaryData::GridColours_xmlSize)),
+      styleDocument (parseStyleDocument()),
+      gridColoursDocument (parseGridColoursDocument()),
       style (Style::getInstance()),
       gridColours (GridColours::getInstance()),
       processor (p)

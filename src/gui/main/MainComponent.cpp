@@ -84,15 +84,17 @@ MainComponent::~MainComponent()
     removeMouseListener (this);
     processor.removeSyncStateListener (this);
     parameterTree.removeListener (this);
-    sharedTree.removeListener (this);
+    if (listenedSharedState != nullptr)
+        listenedSharedState->state.removeListener (this);
     delete overlay.get();
 }
 
 void MainComponent::attachToSharedState()
 {
-    sharedTree.removeListener (this);
-    sharedTree = processor.getSharedState().state;
-    sharedTree.addListener (this);
+    if (listenedSharedState != nullptr)
+        listenedSharedState->state.removeListener (this);
+    listenedSharedState = &processor.getSharedState();
+    listenedSharedState->state.addListener (this);
     refreshFromSharedState();
 }
 
@@ -108,15 +110,15 @@ void MainComponent::refreshFromSharedState()
     const auto divisionsIndex = divisionNames.indexOf (shared.getDivisions());
     divisionsSelector.setSelectedId (divisionsIndex + 1, juce::dontSendNotification);
 
-    auto preset = sharedTree.getProperty (IDs::preset).toString();
-    if (preset.isNotEmpty() && (bool) sharedTree.getProperty (IDs::dirty, false))
+    auto preset = shared.state.getProperty (IDs::preset).toString();
+    if (preset.isNotEmpty() && (bool) shared.state.getProperty (IDs::dirty, false))
         preset << " *";
     presetLabel.setText (preset, juce::dontSendNotification);
 }
 
 void MainComponent::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
 {
-    if (tree == sharedTree)
+    if (listenedSharedState != nullptr && tree == listenedSharedState->state)
     {
         refreshFromSharedState();
         return;

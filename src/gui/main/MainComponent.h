@@ -55,8 +55,9 @@ private:
     std::shared_ptr<Style> style;
     std::shared_ptr<UIFonts> fonts;
     CustomLookAndFeel lookAndFeel;
-    juce::ValueTree parameterTree;
-    juce::ValueTree sharedTree;
+    // Listeners sit on the owners' own tree objects, so they follow when a load redirects them.
+    juce::ValueTree& parameterTree;
+    SharedState* listenedSharedState = nullptr;
     juce::String colourScheme;
 
     juce::Label titleLabel;
