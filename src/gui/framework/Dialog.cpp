@@ -162,7 +162,7 @@ void Dialog::paintFrostedBackground (juce::Graphics& g, Overlay& overlay, juce::
     const auto opacity = (double) popupSection.getProperty (frostedOverlayOpacityKey, 0.65);
     const auto radius = (int) popupSection.getProperty (frostedBlurRadiusKey, 24);
 
-    const auto blurred = overlay.getBlurredBackground (getBounds(), radius);
+    const auto& blurred = overlay.getBlurredBackground (getBounds(), radius);
 
     juce::Path clip;
     clip.addRoundedRectangle (inner, cornerSize);

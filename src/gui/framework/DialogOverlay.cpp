@@ -87,19 +87,11 @@ void Dialog::Overlay::resized()
         dialog->setTopLeftPosition ((getWidth() - dialog->getWidth()) / 2, (getHeight() - dialog->getHeight()) / 2);
 }
 
-juce::Image Dialog::Overlay::getBlurredBackground (juce::Rectangle<int> area, int radius)
+const juce::Image& Dialog::Overlay::getBlurredBackground (juce::Rectangle<int> area, int radius)
 {
-    const auto source = area.getIntersection (backgroundSnapshot.getBounds());
-    if (source.isEmpty())
-        return {};
-
-    if (blurredBackground.isValid() && blurredSource == backgroundSnapshot && blurredArea == source && blurredRadius == radius)
-        return blurredBackground;
-
-    blur.setRadius (radius);
-    blurredBackground = blur.render (backgroundSnapshot.getClippedImage (source));
-    blurredSource = backgroundSnapshot;
-    blurredArea = source;
-    blurredRadius = radius;
-    return blurredBackground;
+    // The blur keeps its result while the snapshot, the area and the radius stay the same, so
+    // repaints of the dialog do not blur again.
+    if (radius != blur.getRadius())
+        blur.setRadius (radius);
+    return blur.render (backgroundSnapshot, area);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Dialog.h"
-#include "platform/blur/BlurKit.h"
+#include "platform/blur/CachedBlur.h"
+#include "platform/blur/DropShadow.h"
 
 // Covers the main window, dims it, draws a shadow round the dialog it owns, centres it and maps
 // Return and Escape to the dialog's two buttons. Deletes itself (asynchronously) when closed.
@@ -24,7 +25,8 @@ public:
 
     // The blurred part of backgroundSnapshot under `area`, recomputed only when the area, the
     // radius or the snapshot changed.
-    juce::Image getBlurredBackground (juce::Rectangle<int> area, int radius);
+    const juce::Image& getBlurredBackground (juce::Rectangle<int> area, int radius);
+    int getBackgroundBlurCount() const noexcept { return blur.getRenderCount(); }
 
     // Picture of the main window under the overlay, set by the main window when it shows it.
     juce::Image backgroundSnapshot;
@@ -34,15 +36,10 @@ public:
 
 private:
     std::unique_ptr<Dialog> dialog;
-    BlurKit::DropShadow shadow;
-    BlurKit::CachedBlur blur;
+    blur::DropShadow shadow;
+    blur::CachedBlur blur;
     bool canBeDismissed = true;
     bool closing = false;
-
-    juce::Image blurredBackground;
-    juce::Image blurredSource;
-    juce::Rectangle<int> blurredArea;
-    int blurredRadius = -1;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Overlay)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Overlay)

@@ -161,6 +161,26 @@ TEST_F (DialogTest, OverlayThatCannotBeDismissedIgnoresEscapeAndOutsideClicks)
     EXPECT_EQ (second, 0);
 }
 
+TEST_F (DialogTest, FrostedBackgroundIsBlurredOnceForManyPaints)
+{
+    auto dialog = std::make_unique<Dialog> ("Title", "OK", "Cancel");
+    dialog->setSize (300, 200);
+    auto overlay = show (std::move (dialog));
+    juce::Image background (juce::Image::ARGB, 800, 640, true);
+    juce::Graphics (background).fillCheckerBoard (background.getBounds().toFloat(), 8.0f, 8.0f,
+                                                  juce::Colours::white, juce::Colours::red);
+    overlay->backgroundSnapshot = background;
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE (overlay->createComponentSnapshot (overlay->getLocalBounds()).isValid());
+    EXPECT_EQ (overlay->getBackgroundBlurCount(), 1);
+
+    // Moving the dialog uncovers another part of the picture: blurred once more.
+    overlay->getDialog()->setTopLeftPosition (10, 10);
+    overlay->createComponentSnapshot (overlay->getLocalBounds());
+    EXPECT_EQ (overlay->getBackgroundBlurCount(), 2);
+}
+
 TEST_F (DialogTest, DialogTakesKeyboardFocusOnceShown)
 {
     juce::Component window;
