@@ -1,5 +1,7 @@
 #include "ClaveMap.h"
 
+#include "SwingPatterns.h"
+
 const std::map<juce::String, ClaveEntry> claveMap {
     { "4", { false, { "22" } } },
     { "6", { true, { "222", "33" } } },
@@ -22,3 +24,15 @@ const std::map<juce::String, ClaveEntry> claveMap {
     { "64", { false, { "(2)x32", "(332)x8", "(333 322)x4", "(333 232)x4", "(332 2222)x4",
                        "(323 2222)x4", "(322 3222)x4" } } },
 };
+
+const ClaveEntry* findClaveEntry (const juce::String& divisions)
+{
+    const auto found = claveMap.find (divisions);
+    return found != claveMap.end() ? &found->second : nullptr;
+}
+
+const juce::StringArray& getSwingPatternsFor (const juce::String& divisions)
+{
+    const auto* entry = findClaveEntry (divisions);
+    return entry != nullptr && entry->threePulseBeats ? swingPatterns3 : swingPatterns4;
+}

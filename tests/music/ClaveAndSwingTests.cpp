@@ -54,6 +54,18 @@ TEST (ClaveMap, BeatSizeAndMenus)
         EXPECT_FALSE (claveMap.at (key).threePulseBeats) << key;
 }
 
+TEST (ClaveMap, LookupOfDamagedTexts)
+{
+    ASSERT_NE (findClaveEntry ("36 (9x4)"), nullptr);
+    EXPECT_EQ (findClaveEntry ("36 (9x4)")->patterns.size(), 5);
+    EXPECT_EQ (findClaveEntry ("36"), nullptr);
+    EXPECT_EQ (findClaveEntry (""), nullptr);
+
+    EXPECT_EQ (&getSwingPatternsFor ("12 (4x3)"), &swingPatterns3);
+    EXPECT_EQ (&getSwingPatternsFor ("12 (3x4)"), &swingPatterns4);
+    EXPECT_EQ (&getSwingPatternsFor ("garbage"), &swingPatterns4);
+}
+
 TEST (ClavePattern, Expansion)
 {
     struct Case
