@@ -1,0 +1,66 @@
+#include "APVTS.h"
+
+#include "music/Identifiers.h"
+
+#include <cmath>
+
+APVTS::APVTS (juce::AudioProcessor& processor, ParameterLayout layout)
+    : juce::AudioProcessorValueTreeState (processor, nullptr, stateType, std::move (layout))
+{
+}
+
+APVTS::APVTS (juce::AudioProcessor& processor, Parameters& parameters)
+    : APVTS (processor, createParameterLayout (parameters))
+{
+}
+
+void APVTS::replaceStateKeepingUnlistedParameters (juce::ValueTree newState)
+{
+    static const juce::Identifier paramType { "PARAM" }, idProperty { "id" }, valueProperty { "value" };
+
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+
+        if (ranged == nullptr || newState.getChildWithProperty (idProperty, ranged->paramID).isValid())
+            continue;
+
+        juce::ValueTree param (paramType);
+        param.setProperty (idProperty, ranged->paramID, nullptr);
+        param.setProperty (valueProperty, ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+        newState.appendChild (param, nullptr);
+    }
+
+    replaceState (newState);
+}
+
+juce::String APVTS::getColourScheme() const
+{
+    return state.getProperty (IDs::colourScheme, "BurntOrange").toString();
+}
+
+namespace
+{
+// A bend range of zero would divide by zero in the tuning stage; anything implausible reads as
+// the default instead.
+double readBendRange (const juce::ValueTree& tree, const juce::Identifier& id, double fallback)
+{
+    const double value = tree.getProperty (id, fallback);
+    return std::isfinite (value) && value > 0.0 && value <= APVTS::maxPitchBendRange ? value : fallback;
+}
+} // namespace
+
+MpeSettings APVTS::getMpeSettings() const
+{
+    const MpeSettings defaults;
+    const int channels = state.getProperty (IDs::mpeMemberChannels, defaults.memberChannels);
+
+    return { static_cast<bool> (state.getProperty (IDs::mpeUpperZone, defaults.upperZone)),
+             (channels >= 1 && channels <= 15) ? channels : defaults.memberChannels,
+             readBendRange (state, IDs::mpePitchBendRange, defaults.pitchBendRange) };
+}
+
+double APVTS::getPitchBendRange() const
+{
+    return readBendRange (state, IDs::pitchBendRange, APVTS::defaultPitchBendRange);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+// Reading of the user's harmony presets ("HarmonyPreset" documents in harmonyPresetFolder).
+// Every call reads the disk; nothing is cached. Message thread.
+
+// Names of the harmony presets, sorted ignoring case.
+juce::StringArray getHarmonyPresetNames();
+
+// Reads the preset of that name: its id (left alone when the file has none) and its chords in
+// file order. Returns false, leaving both outputs untouched, when the name is refused, the file
+// is missing or unreadable, its root is not "HarmonyPreset", or a chord holds a note outside
+// 0..11 (or the harmony is too large to be one).
+bool loadHarmonyPreset (const juce::String& presetName, juce::String& idOut,
+                        std::vector<std::vector<int>>& chordsOut);
+
+// Name of the first preset (in directory order) whose id is exactly id, or empty.
+juce::String findHarmonyPresetName (const juce::String& id);
+
+// Chords of the preset with that id, or none.
+std::vector<std::vector<int>> getCustomHarmonyChords (const juce::String& id);
+
+// Limits of a harmony that a preset file may describe.
+constexpr int maxHarmonyChords = 64;
+constexpr int maxNotesPerChord = 12;

@@ -1,0 +1,123 @@
+#include "PresetFileAccess.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+// Leaves room for the temporary file's prefix and suffix within the 255 bytes of a file name.
+constexpr size_t maxNameBytes = 200;
+
+bool isControlCharacter (juce::juce_wchar c)
+{
+    return c < 0x20 || (c >= 0x7f && c < 0xa0);
+}
+
+void syncToDisk (const juce::File& file)
+{
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY);
+
+    if (fd >= 0)
+    {
+        ::fsync (fd);
+        ::close (fd);
+    }
+}
+} // namespace
+
+juce::Result resolvePresetFile (const juce::File& folder, const juce::String& presetName,
+                                const juce::String& extension, juce::File& fileOut)
+{
+    const auto name = presetName.trim();
+
+    if (name.isEmpty())
+        return juce::Result::fail ("Please enter a name.");
+
+    if (name.containsAnyOf ("/\\"))
+        return juce::Result::fail ("A name cannot contain \"/\" or \"\\\".");
+
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+        if (isControlCharacter (*p))
+            return juce::Result::fail ("A name cannot contain control characters.");
+
+    if (name.startsWithChar ('.') || name.startsWithChar ('~'))
+        return juce::Result::fail ("A name cannot start with \".\" or \"~\".");
+
+    if (name.getNumBytesAsUTF8() > maxNameBytes)
+        return juce::Result::fail ("That name is too long.");
+
+    const auto fileName = name + "." + extension;
+    const auto file = folder.getChildFile (fileName);
+
+    if (file.getParentDirectory() != folder || file.getFileName() != fileName)
+        return juce::Result::fail ("That name cannot be used as a file name.");
+
+    fileOut = file;
+    return juce::Result::ok();
+}
+
+juce::Result writeFileAtomically (const juce::File& target, const juce::String& text)
+{
+    const auto folder = target.getParentDirectory();
+
+    if (! folder.isDirectory())
+        return juce::Result::fail ("The folder " + folder.getFullPathName() + " does not exist.");
+
+    if (target.isDirectory())
+        return juce::Result::fail ("A folder named " + target.getFileName() + " is in the way.");
+
+    const auto suffix = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
+    const auto temp = folder.getChildFile ("." + target.getFileName() + "." + suffix + ".tmp");
+    const auto failure = juce::Result::fail ("Could not write " + target.getFullPathName() + ".");
+
+    {
+        juce::FileOutputStream out (temp);
+
+        if (out.failedToOpen())
+            return failure;
+
+        const bool written = out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        out.flush();
+
+        if (! written || out.getStatus().failed())
+        {
+            temp.deleteFile();
+            return failure;
+        }
+    }
+
+    syncToDisk (temp);
+
+    // rename() replaces the target in one step; File::moveFileTo deletes it first.
+    if (std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    {
+        temp.deleteFile();
+        return failure;
+    }
+
+    syncToDisk (folder);
+    return juce::Result::ok();
+}
+
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxDocumentBytes)
+        return {};
+
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() > maxDocumentBytes)
+        return {};
+
+    return parseUntrustedXml (bytes.toString());
+}
+
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
+{
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return {};
+
+    juce::XmlDocument document (text);
+    return document.getDocumentElement();
+}

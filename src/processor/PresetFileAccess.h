@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// File access shared by the user presets and the harmony presets. Preset names reach us from
+// typing, pasted settings and host projects, so they are checked before they touch a path, and
+// documents from disk are parsed as untrusted text.
+
+// Checks a preset name. Refuses a name that is empty after trimming, contains "/" or "\" or a
+// control character, starts with "." or "~", or is too long for a file name. On success sets
+// fileOut to folder / (trimmed name + "." + extension), a direct child of folder.
+juce::Result resolvePresetFile (const juce::File& folder, const juce::String& presetName,
+                                const juce::String& extension, juce::File& fileOut);
+
+// Writes text to a temporary file in the target's folder and renames it over the target, so a
+// failed or interrupted write never leaves a half-written file behind.
+juce::Result writeFileAtomically (const juce::File& target, const juce::String& text);
+
+// Reads and parses an XML file written by us or by an older version. Null when the file is
+// missing, larger than maxDocumentBytes, unreadable or not well-formed.
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file);
+
+// Parses XML text from outside. Document type declarations are refused: none of our documents
+// has one, and their entity expansion could read other files or recurse without end.
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
+
+constexpr juce::int64 maxDocumentBytes = 1024 * 1024;

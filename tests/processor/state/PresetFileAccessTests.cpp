@@ -1,0 +1,54 @@
+#include "processor/PresetFileAccess.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::File scratchFolder()
+{
+    auto folder = juce::File ("~").getChildFile ("scratch");
+    EXPECT_TRUE (folder.createDirectory().wasOk());
+    return folder;
+}
+} // namespace
+
+TEST (AtomicWrite, ReplacesTheTargetAndLeavesNothingElse)
+{
+    const auto folder = scratchFolder();
+    const auto target = folder.getChildFile ("doc.xml");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+
+    ASSERT_TRUE (writeFileAtomically (target, juce::CharPointer_UTF8 ("new \xe2\x99\xab")).wasOk());
+    EXPECT_EQ (target.loadFileAsString(), juce::String (juce::CharPointer_UTF8 ("new \xe2\x99\xab")));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST (AtomicWrite, FailureIsReportedAndTheOldFileSurvives)
+{
+    const auto folder = scratchFolder();
+
+    // The target's name fits, the temporary file's does not: the write fails before rename.
+    const auto target = folder.getChildFile (juce::String::repeatedString ("n", 240) + ".xml");
+    {
+        juce::FileOutputStream out (target);
+        ASSERT_TRUE (out.openedOk());
+        out << "old";
+    }
+    EXPECT_TRUE (writeFileAtomically (target, "new").failed());
+    EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    // A folder in the way, or no folder at all.
+    ASSERT_TRUE (folder.getChildFile ("dir.xml").createDirectory().wasOk());
+    EXPECT_TRUE (writeFileAtomically (folder.getChildFile ("dir.xml"), "new").failed());
+    EXPECT_TRUE (writeFileAtomically (folder.getChildFile ("missing/doc.xml"), "new").failed());
+    EXPECT_FALSE (folder.getChildFile ("missing").exists());
+}
+
+TEST (UntrustedXml, DocumentTypesAreRefused)
+{
+    EXPECT_NE (parseUntrustedXml ("<a b=\"1\"/>"), nullptr);
+    EXPECT_EQ (parseUntrustedXml ("<!DOCTYPE a SYSTEM \"/etc/passwd\"><a>&x;</a>"), nullptr);
+    EXPECT_EQ (parseUntrustedXml ("<!doctype a [<!ENTITY x \"&x;&x;\">]><a>&x;</a>"), nullptr);
+    EXPECT_EQ (parseUntrustedXml (""), nullptr);
+}
