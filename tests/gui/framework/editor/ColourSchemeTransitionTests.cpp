@@ -33,7 +33,10 @@ TEST_F (ColourSchemeTransition, OverlayOnTopThenNewMainWindowThenGone)
     auto* overlay = editor->getCacheOverlay();
     ASSERT_NE (overlay, nullptr);
     EXPECT_TRUE (editor->isTransitionActive());
-    EXPECT_EQ (editor->getChildComponent (editor->getNumChildComponents() - 1), overlay);
+    // Above the new main window; only the always-on-top resize corner may sit higher.
+    EXPECT_GT (editor->getIndexOfChildComponent (overlay), editor->getIndexOfChildComponent (editor->getMainComponent()));
+    for (int i = editor->getIndexOfChildComponent (overlay) + 1; i < editor->getNumChildComponents(); ++i)
+        EXPECT_TRUE (editor->getChildComponent (i)->isAlwaysOnTop());
     EXPECT_EQ (overlay->getBounds(), editor->getLocalBounds());
     EXPECT_EQ (Style::getInstance()->getColour ("highlightedBackgroundColour"), juce::Colour (0xff5c8fee));
 

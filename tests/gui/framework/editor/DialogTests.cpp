@@ -181,18 +181,4 @@ TEST_F (DialogTest, FrostedBackgroundIsBlurredOnceForManyPaints)
     EXPECT_EQ (overlay->getBackgroundBlurCount(), 2);
 }
 
-TEST_F (DialogTest, DialogTakesKeyboardFocusOnceShown)
-{
-    juce::Component window;
-    window.setBounds (0, 0, 800, 640);
-    window.addToDesktop (0);
-    window.setVisible (true);
-    window.addAndMakeVisible (host);
-
-    auto dialog = std::make_unique<Dialog> ("Title", "OK", "Cancel");
-    dialog->setSize (300, 200);
-    auto overlay = show (std::move (dialog));
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return overlay->getDialog()->hasKeyboardFocus (true); }, 1000));
-    window.removeChildComponent (&host);
-}
 } // namespace

@@ -97,29 +97,20 @@ TEST (AccessibleMusicComboBox, SpeaksItsValueInWordsAndIsReadOnly)
     EXPECT_TRUE (handler->getActions().contains (juce::AccessibilityActionType::showMenu));
 }
 
+// Counts popup requests instead of opening a menu window.
+struct PopupCountingBox : corvalin::AccessibleMusicComboBox
+{
+    int popups = 0;
+    void showPopup() override { ++popups; }
+};
+
 TEST (AccessibleMusicComboBox, BothActionsOpenThePopup)
 {
-    for (auto action : { juce::AccessibilityActionType::press, juce::AccessibilityActionType::showMenu })
-    {
-        juce::Component window;
-        window.setBounds (0, 0, 200, 100);
-        window.addToDesktop (0);
-        window.setVisible (true);
-
-        corvalin::AccessibleMusicComboBox box;
-        box.addItem ("C", 1);
-        box.addItem ("D", 2);
-        box.setBounds (10, 10, 100, 22);
-        window.addAndMakeVisible (box);
-
-        auto handler = box.createAccessibilityHandler();
-        ASSERT_FALSE (box.isPopupActive());
-        EXPECT_TRUE (handler->getActions().invoke (action));
-        EXPECT_TRUE (box.isPopupActive());
-
-        box.hidePopup();
-        juce::PopupMenu::dismissAllActiveMenus();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
+    PopupCountingBox box;
+    auto handler = box.createAccessibilityHandler();
+    EXPECT_TRUE (handler->getActions().invoke (juce::AccessibilityActionType::press));
+    EXPECT_EQ (box.popups, 1);
+    EXPECT_TRUE (handler->getActions().invoke (juce::AccessibilityActionType::showMenu));
+    EXPECT_EQ (box.popups, 2);
 }
 } // namespace

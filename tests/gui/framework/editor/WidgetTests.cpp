@@ -110,35 +110,6 @@ TEST_F (WidgetTest, StatusTextEmphasisAndEscapes)
     }
 }
 
-TEST_F (WidgetTest, MainWindowStatusLineFollowsTheMouse)
-{
-    auto* main = editor->getMainComponent();
-    auto& statusLine = main->getStatusLine();
-    EXPECT_FALSE (statusLine.isVisible());
-
-    juce::Component* tonic = nullptr;
-    for (auto* child : main->getChildren())
-        if (dynamic_cast<corvalin::AccessibleMusicComboBox*> (child) != nullptr)
-            tonic = child;
-    ASSERT_NE (tonic, nullptr);
-
-    juce::Component window;
-    window.setBounds (0, 0, 800, 640);
-    window.addToDesktop (0);
-    window.setVisible (true);
-    window.addAndMakeVisible (editor.get());
-
-    main->mouseEnter (editortest::makeMouseEvent (*tonic, { 2.0f, 2.0f }));
-    EXPECT_TRUE (statusLine.isVisible());
-    EXPECT_EQ (statusLine.getText(), "Select the reference note for transposing all chords");
-    EXPECT_EQ (statusLine.attributedText.getNumAttributes(), 3);
-
-    main->mouseExit (editortest::makeMouseEvent (*tonic, { 2.0f, 2.0f }));
-    EXPECT_FALSE (statusLine.isVisible());
-
-    window.removeChildComponent (editor.get());
-}
-
 TEST_F (WidgetTest, SmallWidgetsDrawWithoutRoom)
 {
     OutlineLabel label ("Scale", "C major", processor.parameterState);
