@@ -32,7 +32,8 @@ void ClapGui::destroy()
     editor->removeComponentListener (this);
     if (editor->isOnDesktop())
         editor->removeFromDesktop();
-    editor.reset(); // the editor tells the processor it is going
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
 }
 
 bool ClapGui::getSize (uint32_t& width, uint32_t& height) const
@@ -141,9 +142,9 @@ namespace
 {
 ClapGui& guiOf (const clap_plugin* plugin) { return ClapPluginInstance::from (plugin).getGui(); }
 
-bool CLAP_ABI gui_isApiSupported (const clap_plugin* p, const char* api, bool floating) { return guiOf (p).isApiSupported (api, floating); }
+bool CLAP_ABI guiIsApiSupported (const clap_plugin* p, const char* api, bool floating) { return guiOf (p).isApiSupported (api, floating); }
 
-bool CLAP_ABI gui_getPreferredApi (const clap_plugin*, const char** api, bool* floating)
+bool CLAP_ABI guiGetPreferredApi (const clap_plugin*, const char** api, bool* floating)
 {
     if (api == nullptr || floating == nullptr)
         return false;
@@ -152,36 +153,36 @@ bool CLAP_ABI gui_getPreferredApi (const clap_plugin*, const char** api, bool* f
     return true;
 }
 
-bool CLAP_ABI gui_create (const clap_plugin* p, const char* api, bool floating) { return guiOf (p).create (api, floating); }
-void CLAP_ABI gui_destroy (const clap_plugin* p) { guiOf (p).destroy(); }
-bool CLAP_ABI gui_setScale (const clap_plugin*, double) { return false; } // JUCE reads the desktop scale itself
+bool CLAP_ABI guiCreate (const clap_plugin* p, const char* api, bool floating) { return guiOf (p).create (api, floating); }
+void CLAP_ABI guiDestroy (const clap_plugin* p) { guiOf (p).destroy(); }
+bool CLAP_ABI guiSetScale (const clap_plugin*, double) { return false; } // JUCE reads the desktop scale itself
 
-bool CLAP_ABI gui_getSize (const clap_plugin* p, uint32_t* w, uint32_t* h)
+bool CLAP_ABI guiGetSize (const clap_plugin* p, uint32_t* w, uint32_t* h)
 {
     return w != nullptr && h != nullptr && guiOf (p).getSize (*w, *h);
 }
 
-bool CLAP_ABI gui_canResize (const clap_plugin* p) { return guiOf (p).canResize(); }
+bool CLAP_ABI guiCanResize (const clap_plugin* p) { return guiOf (p).canResize(); }
 
-bool CLAP_ABI gui_getResizeHints (const clap_plugin* p, clap_gui_resize_hints* hints)
+bool CLAP_ABI guiGetResizeHints (const clap_plugin* p, clap_gui_resize_hints* hints)
 {
     return hints != nullptr && guiOf (p).getResizeHints (*hints);
 }
 
-bool CLAP_ABI gui_adjustSize (const clap_plugin* p, uint32_t* w, uint32_t* h)
+bool CLAP_ABI guiAdjustSize (const clap_plugin* p, uint32_t* w, uint32_t* h)
 {
     return w != nullptr && h != nullptr && guiOf (p).adjustSize (*w, *h);
 }
 
-bool CLAP_ABI gui_setSize (const clap_plugin* p, uint32_t w, uint32_t h) { return guiOf (p).setSize (w, h); }
-bool CLAP_ABI gui_setParent (const clap_plugin* p, const clap_window* window) { return window != nullptr && guiOf (p).setParent (*window); }
-bool CLAP_ABI gui_setTransient (const clap_plugin*, const clap_window*) { return false; } // floating windows are not offered
-void CLAP_ABI gui_suggestTitle (const clap_plugin*, const char*) {}
-bool CLAP_ABI gui_show (const clap_plugin* p) { return guiOf (p).show(); }
-bool CLAP_ABI gui_hide (const clap_plugin* p) { return guiOf (p).hide(); }
+bool CLAP_ABI guiSetSize (const clap_plugin* p, uint32_t w, uint32_t h) { return guiOf (p).setSize (w, h); }
+bool CLAP_ABI guiSetParent (const clap_plugin* p, const clap_window* window) { return window != nullptr && guiOf (p).setParent (*window); }
+bool CLAP_ABI guiSetTransient (const clap_plugin*, const clap_window*) { return false; } // floating windows are not offered
+void CLAP_ABI guiSuggestTitle (const clap_plugin*, const char*) {}
+bool CLAP_ABI guiShow (const clap_plugin* p) { return guiOf (p).show(); }
+bool CLAP_ABI guiHide (const clap_plugin* p) { return guiOf (p).hide(); }
 } // namespace
 
 const clap_plugin_gui ClapGui::extension {
-    &gui_isApiSupported, &gui_getPreferredApi, &gui_create, &gui_destroy, &gui_setScale, &gui_getSize, &gui_canResize, &gui_getResizeHints,
-    &gui_adjustSize, &gui_setSize, &gui_setParent, &gui_setTransient, &gui_suggestTitle, &gui_show, &gui_hide,
+    &guiIsApiSupported, &guiGetPreferredApi, &guiCreate, &guiDestroy, &guiSetScale, &guiGetSize, &guiCanResize, &guiGetResizeHints,
+    &guiAdjustSize, &guiSetSize, &guiSetParent, &guiSetTransient, &guiSuggestTitle, &guiShow, &guiHide,
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <functional>
 
 #include "Clap.h"
@@ -31,6 +33,19 @@ struct clap_juce_audio_processor_capabilities
     // Installed by the wrapper when it creates the instance, before any processing: a direct
     // process hands every parameter value event to it. Audio thread; never allocates.
     std::function<void (const clap_event_param_value*)> parameterChangeHandler;
+
+    // Main thread, at activation: sizes the scratch below so a direct process never allocates.
+    void prepareClapDirectScratch (int maxFrames)
+    {
+        clapScratchAudio.setSize (2, juce::jmax (1, maxFrames));
+        clapScratchMidi.ensureSize (65536);
+        clapScratchMaxFrames = juce::jmax (1, maxFrames);
+    }
+
+protected:
+    juce::AudioBuffer<float> clapScratchAudio; // audio thread, inside clap_direct_process only
+    juce::MidiBuffer clapScratchMidi;          // same
+    int clapScratchMaxFrames = 0;              // written at activation, read in clap_direct_process
 };
 
 // True inside the CLAP module once the wrapper is about to create a processor: lets the

@@ -34,7 +34,8 @@ const void* CLAP_ABI pluginGetExtension (const clap_plugin* p, const char* id) {
 void CLAP_ABI pluginOnMainThread (const clap_plugin* p) { self (p).onMainThread(); }
 } // namespace
 
-ClapPluginInstance::ClapPluginInstance (const clap_plugin_descriptor& descriptor, const clap_host& h)
+ClapPluginInstance::ClapPluginInstance (const clap_plugin_descriptor& descriptor, const clap_host& h, ProcessorFactory factory)
+    : createProcessor (std::move (factory))
 {
     clapPlugin.desc = &descriptor;
     clapPlugin.plugin_data = this;
@@ -81,7 +82,7 @@ bool ClapPluginInstance::init()
 
     clap_juce_extensions::setLoadedAsClap (true);
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined;
-    processor.reset (createPluginFilter());
+    processor.reset (createProcessor != nullptr ? createProcessor() : createPluginFilter());
     if (processor == nullptr)
         return false;
 
@@ -122,6 +123,8 @@ bool ClapPluginInstance::activate (double sampleRate, uint32_t minFrames, uint32
     // Everything process needs is allocated here.
     scratchAudio.setSize (outputChannelCount(), (int) maxFrames);
     scratchMidi.ensureSize (65536);
+    if (capabilities != nullptr)
+        capabilities->prepareClapDirectScratch ((int) maxFrames);
     active.store (true);
     return true;
 }

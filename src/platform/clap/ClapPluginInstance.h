@@ -18,7 +18,10 @@
 class ClapPluginInstance final : private juce::AudioProcessorListener
 {
 public:
-    ClapPluginInstance (const clap_plugin_descriptor& descriptor, const clap_host& host);
+    using ProcessorFactory = std::function<juce::AudioProcessor*()>;
+
+    // The processor comes from createPluginFilter() unless a factory is given (tests).
+    ClapPluginInstance (const clap_plugin_descriptor& descriptor, const clap_host& host, ProcessorFactory factory = {});
     ~ClapPluginInstance() override;
 
     const clap_plugin* plugin() const noexcept { return &clapPlugin; }
@@ -59,6 +62,7 @@ private:
     int outputChannelCount() const noexcept;
 
     juce::ScopedJuceInitialiser_GUI juceInitialiser; // first in, last out
+    ProcessorFactory createProcessor;
     clap_plugin clapPlugin {};
     ClapHostAccess host;
     std::unique_ptr<juce::AudioProcessor> processor;

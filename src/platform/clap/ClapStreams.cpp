@@ -46,7 +46,7 @@ bool ClapStreams::readAll (const clap_istream& stream, juce::MemoryBlock& target
 
 bool ClapStreams::isCompleteXmlState (const juce::MemoryBlock& blob)
 {
-    constexpr uint32_t magic = 0x21324356; // "VC2!"
+    constexpr uint32_t magic = 0x21324356; // "VC2!"; then the text length and the text
     if (blob.getSize() < 8)
         return false;
 
@@ -55,7 +55,8 @@ bool ClapStreams::isCompleteXmlState (const juce::MemoryBlock& blob)
         return false;
 
     const auto length = (size_t) juce::ByteOrder::littleEndianInt (data + 4);
-    if (length == 0 || 8 + length > blob.getSize())
+    // The text is followed by a zero byte; without it the blob was cut short.
+    if (length == 0 || 9 + length > blob.getSize() || data[8 + length] != 0)
         return false;
 
     juce::XmlDocument document (juce::String::fromUTF8 (data + 8, (int) length));

@@ -123,13 +123,12 @@ bool ClapInstance::activate (double sampleRate, uint32_t maxFrames)
     return active;
 }
 
-void ClapInstance::pumpMainThread (int milliseconds)
+void ClapInstance::pumpMainThreadOf (const clap_plugin* plugin, ClapTestHost& host, int milliseconds)
 {
-    auto* timerExt = extension<clap_plugin_timer_support> (CLAP_EXT_TIMER_SUPPORT);
-    auto* fdExt = extension<clap_plugin_posix_fd_support> (CLAP_EXT_POSIX_FD_SUPPORT);
+    auto* timerExt = static_cast<const clap_plugin_timer_support*> (plugin->get_extension (plugin, CLAP_EXT_TIMER_SUPPORT));
+    auto* fdExt = static_cast<const clap_plugin_posix_fd_support*> (plugin->get_extension (plugin, CLAP_EXT_POSIX_FD_SUPPORT));
     const auto start = std::chrono::steady_clock::now();
     auto lastTimer = start;
-    int callbacksServed = 0;
 
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds (milliseconds))
     {
@@ -148,9 +147,9 @@ void ClapInstance::pumpMainThread (int milliseconds)
             for (auto [id, period] : std::map<clap_id, uint32_t> (host.timers))
                 timerExt->on_timer (plugin, id);
         }
-        while (callbacksServed < host.callbackRequests)
+        while (host.callbacksServed < host.callbackRequests)
         {
-            ++callbacksServed;
+            ++host.callbacksServed;
             plugin->on_main_thread (plugin);
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clap.h"
+#include "platform/clap/Clap.h"
 
 #include <cstring>
 #include <functional>
@@ -24,6 +24,7 @@ public:
     int flushRequests = 0;
     int dirtyMarks = 0;
     int callbackRequests = 0;
+    int callbacksServed = 0;
     std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
 
 private:
@@ -45,7 +46,10 @@ private:
 class ClapModule
 {
 public:
-    explicit ClapModule (const char* path = CORVALIN_CLAP_PATH);
+#ifdef CORVALIN_CLAP_PATH
+    ClapModule() : ClapModule (CORVALIN_CLAP_PATH) {}
+#endif
+    explicit ClapModule (const char* path);
     ~ClapModule();
 
     bool isLoaded() const { return factory != nullptr; }
@@ -73,7 +77,10 @@ public:
     }
 
     bool activate (double sampleRate, uint32_t maxFrames);
-    void pumpMainThread (int milliseconds); // timers and fds, as a host's main loop would
+    void pumpMainThread (int milliseconds) { pumpMainThreadOf (plugin, host, milliseconds); }
+
+    // Timers, fds and main-thread callbacks, as a host's main loop would serve them.
+    static void pumpMainThreadOf (const clap_plugin* plugin, ClapTestHost& host, int milliseconds);
 
     const clap_plugin* plugin = nullptr;
     ClapTestHost& host;
