@@ -4,6 +4,7 @@
 #include "Style.h"
 #include "UIFonts.h"
 #include "music/Identifiers.h"
+#include "processor/SharedState.h"
 
 SettingsTab::SettingsTab (CorvalinAudioProcessor& p)
     : processor (p), style (Style::getInstance()), fonts (UIFonts::getInstance())

@@ -1,19 +1,24 @@
 #include "support/EditorTestHarness.h"
 #include "gui/framework/DialogOverlay.h"
+#include "gui/framework/EmbeddedDocuments.h"
+#include "gui/framework/Style.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// The style is loaded by opening an editor; dialogs are then shown over a plain host component.
+// Dialogs are shown over a plain host component, with the embedded style loaded.
 class DialogTest : public ::testing::Test
 {
 protected:
-    CorvalinAudioProcessor processor;
-    editortest::OpenEditor editor { processor };
+    std::shared_ptr<Style> style = Style::getInstance();
     juce::Component host;
 
-    DialogTest() { host.setBounds (0, 0, 800, 640); }
+    DialogTest()
+    {
+        style->tree = parseStyleDocument().getChildWithName ("Style");
+        host.setBounds (0, 0, 800, 640);
+    }
 
     // Shows a dialog the way the main window does and returns a weak reference to its overlay.
     juce::WeakReference<Dialog::Overlay> show (std::unique_ptr<Dialog> dialog, bool dismissable = true)
