@@ -222,16 +222,16 @@ RtCallCounter::Report RtCallCounter::takeReport()
     return report;
 }
 
-int64_t RtCallCounter::Report::forbiddenCalls() const
+int64_t RtCallCounter::Report::forbiddenCalls (int allowedMutexes) const
 {
     int64_t forbidden = plugin[allocation] + plugin[deallocation] + plugin[otherBlockingCall];
 
-    // One mutex locked at most once per call is the engine's; any other lock counts.
-    bool engineMutexSeen = false;
+    // The allowed mutexes are locked at most once per call; any other lock counts.
+    int allowedSeen = 0;
     for (const auto& m : pluginMutexes)
     {
-        if (! engineMutexSeen && m.maxLocksInOneCall <= 1)
-            engineMutexSeen = true;
+        if (allowedSeen < allowedMutexes && m.maxLocksInOneCall <= 1)
+            ++allowedSeen;
         else
             forbidden += m.locks;
     }
