@@ -1,5 +1,6 @@
 // Drives the engine's block processing through ten minutes of audio under the heaviest loop
 // settings and prints how long the blocks take (percentages are of the block's duration).
+#include "MelodyBench.h"
 #include "engine/MelodyProcessor.h"
 #include "music/CorvalinTuning.h"
 #include "music/Identifiers.h"
@@ -141,5 +142,7 @@ int main()
         std::printf ("%6d  %10.2f  %10.2f  %10.2f  %8.3f%%  %8.3f%%  %8.3f%%  %9ld\n", r.blockSize, r.p50, r.p99, r.max,
                      100.0 * r.p50 / period, 100.0 * r.p99 / period, 100.0 * r.max / period, r.notes);
     }
+
+    printMelodyBenchRows();
     return 0;
 }

@@ -86,6 +86,7 @@ void MelodyProcessor::setRandomSeed (std::uint32_t seed)
 {
     const std::lock_guard<std::mutex> lock (engineMutex);
     random.seed (seed);
+    processingThread = {};
 }
 
 //==============================================================================

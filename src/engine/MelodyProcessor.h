@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -65,6 +66,7 @@ public:
     std::vector<bool> getEmptyDivisions();
     juce::ValueTree createFrozenState();
     void restoreFrozenState (const juce::ValueTree& frozenState);
+    void requestPlayPhraseNow(); // "Play Phrase Now": honoured in Direct Mode while playing
 
     // Note lists of the accompaniment; audio thread, or message thread under engineMutex.
     void getDivisionNotes (int division, std::vector<int>& out) const;
@@ -173,6 +175,18 @@ private:
     void resetMelodyForStart();                // inside startPlayback
     void keepMelodyOnStop();                   // inside stopPlayback
     void regenerateMelody();
+    void handleMelodyEnd();
+    void buildFirstPhrase();
+    void loadPendingPhrase();
+    void recomputePhraseGap (bool freezeVariant);
+    void notifyMelodyChanged (const Melody& melody, bool inPlace);
+    void freezeMelody();
+    void reloadFrozenLoop();
+    void restoreFrozenMelodyAtStart();
+    void buildFrozenLoop (int divisionCount);
+    void alignGeneratorToFrozenPhrase();
+    // The rest after a frozen phrase that brings the next pass back to the onset's division.
+    static int frozenClosingRest (const Melody& frozenPhrase, int onsetPosition, int divisionCount);
 
     // --- References and ownership (message thread unless noted) -----------------------------
     Parameters& parameters;
@@ -244,6 +258,7 @@ private:
     bool lastFrozenLoop = false;
     int heldMelodyNote = -1;
     EngineRandom random;
+    std::thread::id processingThread; // the thread whose generator `random` seeded last
 
     juce::MidiBuffer generatedMidi;
     SoundingNotes soundingNotes;  // what this engine sent and has not ended
@@ -257,10 +272,12 @@ private:
     int phraseOnsetPosition = -1;
     int noteDivisionCounter = 0;
     bool restartPending = true;
+    bool restartAfterRestore = false; // a state was restored while playing
     bool frozenStateRestored = false;
     bool lastFrozenMelody = false;
     int melodyStartCycle = 0, melodyStartDivision = 0, melodyEndCycle = 0, melodyEndDivision = 0;
     PhraseGenerator phraseGenerator;
 
     friend class EngineFixture;
+    friend class MelodyTestAccess;
 };

@@ -238,3 +238,54 @@ TEST (EngineLoop, EmptyDivisionsFollowTheLoop)
     f.runSamples (22050, 512);
     EXPECT_EQ (f.engine->getEmptyDivisions(), (std::vector<bool> { false, true, true, true }));
 }
+
+TEST (EngineLoop, TonicUpAFifthMovesTheFrozenLoopAFourthDown)
+{
+    EngineFixture f;
+    setUpLoop (f);
+    f.start();
+    f.runSamples (cycle, 512);
+    f.setGenerate (false);
+    const auto pattern = f.divisionNotes();
+
+    f.setShared (IDs::tonic, 7);
+    const auto changedAt = f.position;
+    f.runSamples (cycle, 512);
+
+    ASSERT_EQ (f.divisionNotes().size(), pattern.size());
+    std::set<int> expected;
+    for (size_t i = 0; i < pattern.size(); ++i)
+    {
+        EXPECT_EQ (f.divisionNotes()[i], pattern[i] < 0 ? pattern[i] : pattern[i] - 5) << i;
+        if (pattern[i] >= 0)
+            expected.insert (pattern[i] - 5);
+    }
+
+    std::set<int> played;
+    for (const auto& e : channelEvents (f, 1))
+        if (e.time >= changedAt && e.message.isNoteOn())
+            played.insert (e.message.getNoteNumber());
+    EXPECT_EQ (played, expected);
+}
+
+TEST (EngineLoop, FreezingPublishesTheLoopsPitchesOnlyForTheLoopOutput)
+{
+    EngineFixture f;
+    setUpLoop (f);
+    f.start();
+    f.runSamples (cycle, 512);
+
+    f.setTreeProperty (IDs::melodyOutput, true);
+    f.setGenerate (false);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ (f.parameters.divisionPitch[(size_t) i]->get(), 0.5f) << i;
+
+    f.setGenerate (true);
+    f.setTreeProperty (IDs::melodyOutput, false);
+    f.setGenerate (false);
+    const auto notes = f.divisionNotes();
+    ASSERT_EQ (notes.size(), 16u);
+    for (int i = 0; i < 16; ++i)
+        if (notes[(size_t) i] >= 0)
+            EXPECT_FLOAT_EQ (f.parameters.divisionPitch[(size_t) i]->get(), f.engine->getDivisionPitchValue (i, notes[(size_t) i])) << i;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/MelodyProcessor.h"
+
+// Reads and sets the engine's melody state for the melody tests.
+class MelodyTestAccess
+{
+public:
+    explicit MelodyTestAccess (MelodyProcessor& engineToUse) : engine (engineToUse) {}
+
+    const Melody& currentMelody() const { return engine.currentMelody; }
+    const Melody& frozenMelody() const { return engine.frozenMelody; }
+    const Melody& frozenLoop() const { return engine.frozenLoop; }
+    const Melody& pendingPhrase() const { return engine.pendingPhrase; }
+    bool pendingPhraseReady() const { return engine.pendingPhraseReady; }
+    int phraseOnsetPosition() const { return engine.phraseOnsetPosition; }
+    int heldMelodyNote() const { return engine.heldMelodyNote; }
+    bool playPhraseNowRequested() const { return engine.playPhraseNowRequested; }
+    PhraseGenerator& generator() { return engine.phraseGenerator; }
+
+    static int frozenClosingRest (const Melody& phrase, int onset, int divisions)
+    {
+        return MelodyProcessor::frozenClosingRest (phrase, onset, divisions);
+    }
+
+private:
+    MelodyProcessor& engine;
+};
