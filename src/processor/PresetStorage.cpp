@@ -3,7 +3,6 @@
 #include "FactoryPresetData.h"
 #include "PresetFileAccess.h"
 #include "SettingsFolder.h"
-#include "StateMigration.h"
 #include "StateValidation.h"
 #include "music/Identifiers.h"
 
@@ -23,13 +22,7 @@ juce::ValueTree toCheckedDocument (const juce::XmlElement* xml)
     if (xml == nullptr)
         return {};
 
-    auto document = juce::ValueTree::fromXml (*xml);
-
-    if (! document.hasType (IDs::GlobalState))
-        return {};
-
-    migrateState (document);
-    return validateGlobalState (document) ? document : juce::ValueTree();
+    return prepareLoadedDocument (juce::ValueTree::fromXml (*xml));
 }
 } // namespace
 

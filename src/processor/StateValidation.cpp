@@ -3,6 +3,7 @@
 #include "APVTS.h"
 #include "Parameters.h"
 #include "SharedState.h"
+#include "StateMigration.h"
 #include "music/ClavePattern.h"
 #include "music/Constants.h"
 #include "music/Identifiers.h"
@@ -196,6 +197,15 @@ bool isPlayableClave (const juce::var& v)
     return expandClavePattern (v.toString()).containsAnyOf ("0123456789");
 }
 
+// Older states named the harmony by number or display name; only absurd numbers are dropped.
+bool isLegacyHarmonicType (const juce::var& v)
+{
+    if (auto n = readInteger (v))
+        return *n >= -1000 && *n <= 1000;
+
+    return isPlainText (v) && ! v.toString().trim().containsOnly ("+-0123456789");
+}
+
 void repairParameterValue (juce::ValueTree& param)
 {
     float minValue = 0.0f, maxValue = 0.0f;
@@ -228,6 +238,7 @@ void repairSharedState (juce::ValueTree& shared)
     removeUnless (shared, IDs::bpm, integerIn (10, 300));
     removeUnless (shared, IDs::dawBpm, numberIn (0.0, 1000.0));
     removeUnless (shared, IDs::harmonicTypeId, [] (const juce::var& v) { return isPlainText (v); });
+    removeUnless (shared, IDs::harmonicType, isLegacyHarmonicType);
     removeUnless (shared, IDs::divisions, oneOf (divisionNames));
     removeUnless (shared, IDs::clave, isPlayableClave);
     removeUnless (shared, IDs::swing, isSwingText);
@@ -264,6 +275,15 @@ void repairParameterState (juce::ValueTree& parameters)
     for (int i = parameters.getNumChildren(); --i >= 0;)
         if (auto child = parameters.getChild (i); child.hasType (paramType))
             repairParameterValue (child);
+}
+
+juce::ValueTree prepareLoadedDocument (juce::ValueTree document)
+{
+    if (! document.hasType (IDs::GlobalState))
+        return {};
+
+    migrateState (document);
+    return validateGlobalState (document) ? document : juce::ValueTree();
 }
 
 bool validateGlobalState (juce::ValueTree& document)

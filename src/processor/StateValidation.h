@@ -15,6 +15,10 @@ void repairSharedState (juce::ValueTree& sharedState);
 // current value), a value outside the parameter's range is clamped into it.
 void repairParameterState (juce::ValueTree& parameterState);
 
+// A "GlobalState" document read from outside, made ready to load: migrated to the current
+// version and repaired. An invalid tree when it is refused (not a "GlobalState" document).
+juce::ValueTree prepareLoadedDocument (juce::ValueTree document);
+
 // A whole "GlobalState" document: false (refuse it whole) when the root is anything else;
 // otherwise repairs its "Parameters" and "SharedState" children and returns true.
 bool validateGlobalState (juce::ValueTree& document);

@@ -4,9 +4,10 @@
 
 namespace blur
 {
-// A soft shadow cast by a path: the path's shape, grown by `spread`, moved by `offset`, blurred
-// by `radius` and filled with `colour`, drawn under whatever is painted next. The blurred mask
-// is kept and reused while the path, the parameters and the device scale stay the same.
+// A soft shadow cast by a path: the path's shape, grown by `spread` (negative counts as 0),
+// moved by `offset`, blurred by `radius` and filled with `colour`, drawn under whatever is
+// painted next. The blurred mask is kept and reused while the path, the radius, the spread and
+// the device scale stay the same.
 // Message thread only.
 class DropShadow
 {

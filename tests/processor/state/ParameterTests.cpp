@@ -1,5 +1,6 @@
 #include "StateTestProcessor.h"
 #include "music/Identifiers.h"
+#include "processor/PresetStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -178,4 +179,26 @@ TEST (ParameterTree, ReplacedStateKeepsUnknownEntriesAndUnlistedValues)
     EXPECT_TRUE (saved.getChildWithProperty ("id", "playbackAllowed").isValid());
     EXPECT_EQ (saved["freezeState"].toString(), "1");
     EXPECT_EQ (saved.getChildWithProperty ("id", "velocityRangeTop")["value"].toString(), "100.0");
+}
+
+TEST (ParameterTree, FactoryPresetSetsOnlyWhatItLists)
+{
+    StateTestProcessor processor;
+    auto& p = processor.parameters;
+    auto& tree = processor.parameterState;
+    tree.state.setProperty (IDs::accentPattern, "1010", nullptr);
+    p.velocityRangeBottom->setValueNotifyingHost (p.velocityRangeBottom->convertTo0to1 (99.0f));
+    p.generate->setValueNotifyingHost (0.0f);
+    p.divisionPitch[5]->setValueNotifyingHost (0.25f);
+    p.corvalinDensity->setValueNotifyingHost (p.corvalinDensity->convertTo0to1 (77.0f));
+
+    const auto preset = loadFactoryPreset ("Hexatonic 2");
+    ASSERT_TRUE (preset.isValid());
+    tree.replaceStateKeepingUnlistedParameters (preset.getChildWithName (APVTS::stateType).createCopy());
+
+    EXPECT_FALSE (tree.state.hasProperty (IDs::accentPattern));
+    EXPECT_EQ (p.corvalinDensity->get(), 20);
+    EXPECT_EQ (p.velocityRangeBottom->get(), 99);
+    EXPECT_FALSE (p.generate->get());
+    EXPECT_FLOAT_EQ (p.divisionPitch[5]->get(), 0.25f);
 }

@@ -41,6 +41,8 @@ TEST (StateValidation, SharedStateValues)
         { R"~(tuningPreset="19-TET")~", true },
         { R"~(harmonicTypeId="custom_17")~", true },
         { R"~(lastModified="1702000000000")~", true }, { R"~(lastModified="-3")~", false },
+        { R"~(harmonicType="3")~", true },  { R"~(harmonicType="HEPTATONIC")~", true },
+        { R"~(harmonicType="99999999999")~", false },
         { R"~(somethingNew="kept as it is")~", true },
     };
 
@@ -139,4 +141,28 @@ TEST (StateValidation, WholeDocuments)
     EXPECT_FALSE (document.getChild (1).hasProperty ("tonic"));
     EXPECT_EQ (document.getChild (1)["swing"].toString(), "111");
     EXPECT_EQ (document.getNumChildren(), 3);
+}
+
+TEST (StateValidation, DocumentsAreMigratedThenRepairedBeforeLoading)
+{
+    auto old = juce::ValueTree::fromXml (R"(<GlobalState>
+        <Parameters><PARAM id="freezeState" value="1.0"/><PARAM id="corvalinRangeTop" value="500"/></Parameters>
+        <SharedState rootNote="19" harmonicRhythm="(2)x8" harmonicType="5" divisions="16"/>
+      </GlobalState>)");
+    const auto ready = prepareLoadedDocument (old);
+    ASSERT_TRUE (ready.isValid());
+    EXPECT_EQ ((int) ready["version"], 2);
+
+    const auto parameters = ready.getChildWithName ("Parameters");
+    EXPECT_DOUBLE_EQ ((double) parameters.getChildWithProperty ("id", "generate")["value"], 0.0);
+    EXPECT_DOUBLE_EQ ((double) parameters.getChildWithProperty ("id", "corvalinRangeTop")["value"], 120.0);
+
+    const auto shared = ready.getChildWithName ("SharedState");
+    EXPECT_FALSE (shared.hasProperty ("tonic")); // 19 is no pitch class
+    EXPECT_FALSE (shared.hasProperty ("rootNote"));
+    EXPECT_EQ (shared["clave"].toString(), "(2)x8");
+    EXPECT_EQ (shared["harmonicTypeId"].toString(), "overtone_2");
+
+    EXPECT_FALSE (prepareLoadedDocument (juce::ValueTree ("Parameters")).isValid());
+    EXPECT_FALSE (prepareLoadedDocument ({}).isValid());
 }

@@ -1,0 +1,283 @@
+#include "engine/MelodyProcessor.h"
+
+#include "engine/EngineTextParsing.h"
+#include "music/CorvalinTuning.h"
+#include "music/Identifiers.h"
+#include "processor/APVTS.h"
+#include "processor/CorvalinAudioProcessor.h"
+#include "processor/Parameters.h"
+#include "processor/SharedState.h"
+
+namespace
+{
+const juce::Identifier mutedColumnsId { "mutedColumns" };
+
+} // namespace
+
+std::vector<bool> getMutedColumns (const APVTS& parameterState)
+{
+    const auto value = parameterState.state.getProperty (mutedColumnsId);
+    if (value.isVoid())
+        return {};
+    return parseFlagPattern (value.toString());
+}
+
+MelodyProcessor::MelodyProcessor (Parameters& parametersToUse, APVTS& parameterStateToUse, CorvalinTuning& tuningToUse)
+    : parameters (parametersToUse),
+      parameterState (parameterStateToUse),
+      tuning (tuningToUse),
+      tuningStage (tuningToUse)
+{
+    for (auto& value : oneShotDivisionPitch)
+        value.store (-1.0f);
+    for (auto& value : divisionPitchCache)
+        value.store (0.5f);
+
+    // Room for the largest grid, so that a running loop never allocates.
+    loopNotes.reserve (64);
+    divisionNotes.reserve (64);
+    noteCandidates.reserve (128);
+    forcedPulses.reserve (64);
+    chordSequence.reserve (64);
+    pulseOnsets.reserve (16);
+    for (auto* flags : { &claveOnsets, &accentPattern, &mutedColumns, &tiePattern })
+        flags->reserve (64);
+    divisionNoteLists.resize (64);
+    for (auto& list : divisionNoteLists)
+        list.reserve (128);
+    generatedMidi.ensureSize (8192);
+    outputMidi.ensureSize (8192);
+    tuning.outputBuffer.ensureSize (8192);
+
+    messageTimer.onTick = [this] { onMessageTimer(); };
+    messageTimer.startTimer (20);
+
+    sharedState = SharedState::getInstance();
+    parameterStateCallback = std::make_unique<ValueTreeChangeCallback> (
+        parameterState.state, [this] { updateFromParameterState(); }, true);
+    setupSharedStateCallback();
+    tonic = juce::jlimit (0, 11, activeSharedState().getTonic());
+    updateParameterCache();
+}
+
+MelodyProcessor::~MelodyProcessor()
+{
+    cancelPendingUpdate();
+    messageTimer.stopTimer();
+    sharedStateCallback.reset();
+    parameterStateCallback.reset();
+}
+
+SharedState& MelodyProcessor::activeSharedState() const
+{
+    if (owner != nullptr)
+        return owner->getSharedState();
+    return *sharedState;
+}
+
+void MelodyProcessor::setupSharedStateCallback()
+{
+    auto& state = activeSharedState();
+    auto callback = std::make_unique<ValueTreeChangeCallback> (state.state, [this] { updateFromSharedState(); }, true);
+    sharedStateCallback = std::move (callback);
+}
+
+void MelodyProcessor::setRandomSeed (std::uint32_t seed)
+{
+    const std::lock_guard<std::mutex> lock (engineMutex);
+    random.seed (seed);
+}
+
+//==============================================================================
+bool MelodyProcessor::sendCommand (EngineCommand&& command)
+{
+    disposeReturnedCommands();
+
+    if (commandQueue.tryEnqueue (std::move (command)))
+        return true;
+
+    commandRefused = true;
+    return false;
+}
+
+void MelodyProcessor::onMessageTimer()
+{
+    if (hostTempoChanged.exchange (false))
+        handleAsyncUpdate();
+
+    disposeReturnedCommands();
+
+    if (std::exchange (commandRefused, false))
+    {
+        updateFromSharedState();
+        updateFromParameterState();
+    }
+}
+
+void MelodyProcessor::disposeReturnedCommands()
+{
+    EngineCommand old;
+    while (disposalQueue.tryDequeue (old))
+        old = EngineCommand {};
+}
+
+void MelodyProcessor::refreshFromState()
+{
+    {
+        // The audio thread is the queue's only consumer; holding the mutex keeps it out while
+        // the stale commands are thrown away.
+        const std::lock_guard<std::mutex> lock (engineMutex);
+        EngineCommand stale;
+        while (commandQueue.tryDequeue (stale))
+            stale = EngineCommand {};
+    }
+
+    lastSent = LastSent {};
+    updateFromSharedState();
+    updateFromParameterState();
+}
+
+//==============================================================================
+void MelodyProcessor::updateFromSharedState()
+{
+    auto& state = activeSharedState();
+    const auto& tree = state.state;
+
+    internalBpm = state.getBpm();
+    dawSync = state.getDawSync();
+    tuningEnabled = (bool) tree.getProperty (IDs::tuningEnabled, false);
+    tempoMultiplier = parseTempoMultiplier (state.getTempoMultiplier());
+
+    auto onsets = pulseOnsetsFromSwing (state.getSwing());
+    if (! lastSent.sharedValid || onsets != lastSent.pulseOnsets)
+    {
+        auto copy = onsets;
+        if (sendCommand (PulseOnsets { std::move (copy) }))
+            lastSent.pulseOnsets = std::move (onsets);
+    }
+
+    auto chords = state.getChordSequence();
+    if (! lastSent.sharedValid || chords != lastSent.chords)
+    {
+        auto copy = chords;
+        if (sendCommand (ChordUpdate { std::move (copy), frozen.load(), juce::jlimit (0, 11, state.getTonic()) }))
+            lastSent.chords = std::move (chords);
+    }
+
+    if (state.getClave().isNotEmpty())
+    {
+        auto flags = claveOnsetsFromExpandedClave (state.getExpandedClave(), state.getRhythmicDisplacement());
+        if (! lastSent.claveSent || flags != lastSent.claveOnsets)
+        {
+            auto copy = flags;
+            if (sendCommand (ClaveOnsets { std::move (copy) }))
+            {
+                lastSent.claveOnsets = std::move (flags);
+                lastSent.claveSent = true;
+            }
+        }
+    }
+
+    lastSent.sharedValid = true;
+}
+
+void MelodyProcessor::updateFromParameterState()
+{
+    const auto& tree = parameterState.state;
+
+    const bool newMelodyOutput = tree.getProperty (IDs::melodyOutput, false);
+    if (melodyOutput.exchange (newMelodyOutput) != newMelodyOutput)
+        outputChanged = true;
+
+    fixedBeginningPosition = (int) tree.getProperty (IDs::fixedBeginningPosition, 0);
+    fixedEndingPosition = (int) tree.getProperty (IDs::fixedEndingPosition, 0);
+
+    const bool newFrozen = ! parameters.generate->get();
+    const bool wasFrozen = frozen.exchange (newFrozen);
+    if (newFrozen && ! wasFrozen && ! newMelodyOutput)
+        publishFrozenLoopPitches();
+
+    instanceMute = parameters.instanceMute->get();
+    mpeEnabled = (bool) tree.getProperty (IDs::mpeEnabled, false);
+    pitchBendRange = (double) tree.getProperty (IDs::pitchBendRange, 2.0);
+    mpePitchBendRange = (double) tree.getProperty (IDs::mpePitchBendRange, 48.0);
+
+    updateParameterCache();
+
+    auto sendFlags = [this] (std::vector<bool>& last, std::vector<bool> flags, auto makeCommand) {
+        // The first refresh always sends, so that an empty pattern reaches a fresh engine too.
+        if (lastSent.parameterValid && flags == last)
+            return;
+        auto copy = flags;
+        if (sendCommand (makeCommand (std::move (copy))))
+            last = std::move (flags);
+    };
+
+    sendFlags (lastSent.accentPattern, parseFlagPattern (tree.getProperty (IDs::accentPattern).toString()),
+               [] (std::vector<bool> f) { return EngineCommand { AccentPattern { std::move (f) } }; });
+    sendFlags (lastSent.tiePattern, parseFlagPattern (tree.getProperty (IDs::tiePattern).toString()),
+               [] (std::vector<bool> f) { return EngineCommand { TiePattern { std::move (f) } }; });
+    sendFlags (lastSent.mutedColumns, getMutedColumns (parameterState),
+               [] (std::vector<bool> f) { return EngineCommand { MutedColumns { std::move (f) } }; });
+    lastSent.parameterValid = true;
+}
+
+void MelodyProcessor::updateParameterCache()
+{
+    cache.corvalinDensity = parameters.corvalinDensity->get();
+    cache.corvalinNovelty = parameters.corvalinNovelty->get();
+    cache.corvalinRhythmicTension = parameters.corvalinRhythmicTension->get();
+    cache.corvalinRangeBottom = parameters.corvalinRangeBottom->get();
+    cache.corvalinRangeTop = parameters.corvalinRangeTop->get();
+    cache.velocityRangeBottom = parameters.velocityRangeBottom->get();
+    cache.velocityRangeTop = parameters.velocityRangeTop->get();
+    cache.melodyRangeBottom = parameters.melodyRangeBottom->get();
+    cache.melodyRangeTop = parameters.melodyRangeTop->get();
+    cache.phraseNovelty = parameters.phraseNovelty->get();
+    cache.syllableLength = parameters.syllableLength->get();
+    cache.wordsPerPhraseMin = parameters.wordsPerPhraseMin->get();
+    cache.wordsPerPhraseMax = parameters.wordsPerPhraseMax->get();
+    cache.minPhraseSpacing = parameters.minPhraseSpacing->get();
+    cache.phraseMode = parameters.phraseMode->getIndex();
+
+    for (size_t i = 0; i < divisionPitchCache.size(); ++i)
+        divisionPitchCache[i] = parameters.divisionPitch[i]->get();
+}
+
+void MelodyProcessor::publishFrozenLoopPitches()
+{
+    const std::lock_guard<std::mutex> lock (engineMutex);
+
+    const auto count = std::min<int> (64, (int) divisionNotes.size());
+    for (int i = 0; i < count; ++i)
+    {
+        const auto note = divisionNotes[(size_t) i];
+        if (note < 0 || note > 127)
+            continue;
+
+        auto* parameter = parameters.divisionPitch[(size_t) i];
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (getDivisionPitchValue (i, note));
+        parameter->endChangeGesture();
+    }
+}
+
+void MelodyProcessor::handleAsyncUpdate()
+{
+    auto& state = activeSharedState();
+    if (state.setterSuppressionCount.load() > 0)
+        return;
+
+    state.state.setProperty (IDs::dawBpm, lastReportedHostBpm.load(), nullptr);
+}
+
+//==============================================================================
+std::vector<bool> MelodyProcessor::getEmptyDivisions()
+{
+    const std::lock_guard<std::mutex> lock (engineMutex);
+    std::vector<bool> empty;
+    empty.reserve (divisionNotes.size());
+    for (auto note : divisionNotes)
+        empty.push_back (note < 0);
+    return empty;
+}

@@ -1,0 +1,266 @@
+#pragma once
+
+#include "engine/EngineCommand.h"
+#include "engine/EngineRandom.h"
+#include "engine/MelodyTypes.h"
+#include "engine/PhraseGenerator.h"
+#include "engine/PulseClock.h"
+#include "engine/SoundingNotes.h"
+#include "engine/SpscQueue.h"
+#include "engine/TuningOutputStage.h"
+#include "engine/ValueTreeChangeCallback.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+struct Parameters;
+class APVTS;
+class CorvalinTuning;
+class SharedState;
+class CorvalinAudioProcessor;
+
+// The per-division flags of the parameter tree's "mutedColumns" text. Message thread.
+std::vector<bool> getMutedColumns (const APVTS& parameterState);
+
+// The note generator of one plug-in instance. The message thread feeds it through atomics and a
+// command queue; `process` runs on the audio thread under `engineMutex` for a whole block and
+// never reads a value tree, allocates, or opens a system resource.
+class MelodyProcessor : private juce::AsyncUpdater
+{
+public:
+    using EventCallback = std::function<void (juce::String event, int, int, int, juce::String text)>;
+    using MelodyCallback = std::function<void (const Melody&, int cycle, int division, bool frozen, bool inPlace)>;
+
+    MelodyProcessor (Parameters& parameters, APVTS& parameterState, CorvalinTuning& tuning);
+    ~MelodyProcessor() override;
+
+    MelodyProcessor (const MelodyProcessor&) = delete;
+    MelodyProcessor& operator= (const MelodyProcessor&) = delete;
+
+    // Audio thread.
+    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi, juce::AudioPlayHead* playHead,
+                  int midiTonic, double sampleRate);
+
+    // Callers hold engineMutex (the play button, and `process` itself when it follows the host).
+    void startPlayback();
+    void stopPlayback();
+
+    // Message thread.
+    void setupSharedStateCallback();
+    void refreshFromState();
+    void updateFromSharedState();
+    void updateFromParameterState();
+    void updateParameterCache();
+
+    // Message thread, with engineMutex held by the caller (the grid).
+    void toggleDivisionNote (int division);
+
+    // Message thread; each takes engineMutex itself.
+    std::vector<bool> getEmptyDivisions();
+    juce::ValueTree createFrozenState();
+    void restoreFrozenState (const juce::ValueTree& frozenState);
+
+    // Note lists of the accompaniment; audio thread, or message thread under engineMutex.
+    void getDivisionNotes (int division, std::vector<int>& out) const;
+    float getDivisionPitchValue (int division, int note) const;
+
+    // Replays a run: seeds the generator of the loop's rolls. Message thread, before playing.
+    void setRandomSeed (std::uint32_t seed);
+
+    // --- Shared with other threads --------------------------------------------------------
+
+    CorvalinAudioProcessor* owner = nullptr; // set once by the processor after construction
+
+    // Held by `process` for a whole block and by every editor operation on audio-side data.
+    std::mutex engineMutex;
+
+    SpscQueue<DivisionPitchReport> pitchReportQueue { 255 }; // audio thread -> processor timer
+
+    std::atomic<bool> playing { false };        // written under engineMutex, read by the editor
+    std::atomic<int> currentDivision { -1 };    // audio thread -> editor timers
+    std::atomic<bool> hostPlaying { false };    // audio thread -> play button
+    std::atomic<int> pendingMidiTonic { -1 };   // audio thread -> processor timer (exchange)
+    bool manualStart = false;                   // under engineMutex (play button, process)
+    bool playPhraseNowRequested = false;        // under engineMutex (melody panel, process)
+
+    // Grid pitch sliders -> audio thread: 0..1 once, -1 when taken.
+    std::array<std::atomic<float>, 64> oneShotDivisionPitch;
+
+    // The block's complete output before retuning; read by the processor right after `process`
+    // on the audio thread.
+    juce::MidiBuffer outputMidi;
+
+    EventCallback eventCallback;   // under engineMutex; empty unless a test sets it
+    MelodyCallback melodyCallback; // under engineMutex; empty unless a test sets it
+
+private:
+    // Message thread -> audio thread: parameter values, refreshed on every parameter-tree change.
+    struct ParameterCache
+    {
+        std::atomic<int> corvalinDensity { 0 }, corvalinNovelty { 0 }, corvalinRhythmicTension { 0 };
+        std::atomic<int> corvalinRangeBottom { 0 }, corvalinRangeTop { 0 };
+        std::atomic<int> velocityRangeBottom { 0 }, velocityRangeTop { 0 };
+        std::atomic<int> melodyRangeBottom { 0 }, melodyRangeTop { 0 };
+        std::atomic<int> phraseNovelty { 0 }, syllableLength { 0 };
+        std::atomic<int> wordsPerPhraseMin { 0 }, wordsPerPhraseMax { 0 }, minPhraseSpacing { 0 };
+        std::atomic<int> phraseMode { 0 };
+    };
+
+    // Message thread (bookkeeping of what the audio thread was last sent).
+    struct LastSent
+    {
+        bool sharedValid = false, parameterValid = false;
+        std::vector<double> pulseOnsets;
+        std::vector<std::vector<int>> chords;
+        std::vector<bool> claveOnsets, accentPattern, tiePattern, mutedColumns;
+        bool claveSent = false;
+    };
+
+    void handleAsyncUpdate() override;
+    SharedState& activeSharedState() const;
+
+    // Message thread: queue hand-over.
+    bool sendCommand (EngineCommand&& command);
+    void onMessageTimer();
+    void disposeReturnedCommands();
+    void publishFrozenLoopPitches();
+
+    // Audio thread, block processing.
+    void applyCommands();
+    void applyChordUpdate (ChordUpdate& update);
+    void applyMidiTonic (int midiTonic);
+    void transposeFrozenLoop (int diff, const std::array<int, 64>& selected, int count);
+    int nearestNoteInChord (int note, const std::vector<int>& chord) const;
+    void followHost (juce::AudioPlayHead* playHead, juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
+    void handleTransitions (juce::MidiBuffer& hostMidi);
+    void endSoundingNotes (juce::MidiBuffer& hostMidi);
+    void runPulses (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, double sampleRate);
+    void handlePulse (int offset, double pulseLengthSamples);
+    void flushPendingTieOff (int upToOffset);
+    void commitGeneratedMidi (juce::MidiBuffer& hostMidi);
+    void addGeneratedNoteOn (int channel, int key, int velocity, int sample);
+    void addGeneratedNoteOff (int channel, int key, int sample);
+    double currentBendRange() const;
+    void sendEvent (const char* name, int a, int b, int c, const juce::String& text);
+    juce::String playbackModeText() const;
+
+    // Audio thread, accompaniment loop.
+    void playLoopPulse (int offset);
+    void playGeneratedDivision (int division, int offset);
+    void playFrozenDivision (int division, int offset);
+    void strikeLoopNote (int note, int velocity, int division, int offset);
+    int loopVelocity (int division) const;
+    void rebuildDivisionNoteLists();
+    const std::vector<int>* divisionNoteList (int division) const;
+    void collectNoteCandidates (int division);
+    void applyRhythmicTension (const std::vector<bool>& onsets);
+    int noteSelectedBy (float value, int division) const;
+    void writeDivisionNote (int division, int note);
+    int randomCandidate();
+
+    // --- Melody side: call points filled by the phrase code ----------------------------------
+    void updatePhraseGenerator();              // step 4 of a block: chords and settings
+    void playMelodyPulse (int offset);         // one pulse of the melody on channel 2
+    void restartMelodyForOutputSwitch();       // at division 0 after the output was switched
+    void transposeMelody (int diff);           // the tonic moved by diff semitones
+    void adaptFrozenMelody (int newDivisionCount);
+    void resetMelodyForStart();                // inside startPlayback
+    void keepMelodyOnStop();                   // inside stopPlayback
+    void regenerateMelody();
+
+    // --- References and ownership (message thread unless noted) -----------------------------
+    Parameters& parameters;
+    APVTS& parameterState;
+    CorvalinTuning& tuning;
+    std::shared_ptr<SharedState> sharedState;
+
+    SpscQueue<EngineCommand> commandQueue { 127 };   // message thread -> audio thread
+    SpscQueue<EngineCommand> disposalQueue { 127 };  // audio thread -> message thread (old lists)
+    // Message thread: sends the inputs again while a command was refused by a full queue, and
+    // hands a new host tempo to the shared state.
+    struct MessageThreadTimer : juce::Timer
+    {
+        std::function<void()> onTick;
+        void timerCallback() override { onTick(); }
+    };
+    MessageThreadTimer messageTimer;
+    bool commandRefused = false;
+
+    std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;
+    std::unique_ptr<ValueTreeChangeCallback> parameterStateCallback;
+    LastSent lastSent;                               // message thread
+
+    // --- Inputs written on the message thread, read on the audio thread ----------------------
+    std::atomic<bool> melodyOutput { false };
+    std::atomic<bool> outputChanged { false };       // both threads: set on a switch, cleared at division 0
+    std::atomic<int> fixedBeginningPosition { 0 }, fixedEndingPosition { 0 };
+    std::atomic<bool> frozen { false };
+    std::atomic<bool> instanceMute { false };
+    std::atomic<int> internalBpm { 0 };
+    std::atomic<bool> dawSync { false };
+    std::atomic<double> tempoMultiplier { 1.0 };
+    std::atomic<bool> tuningEnabled { false };
+    std::atomic<bool> mpeEnabled { false };
+    std::atomic<double> pitchBendRange { 2.0 }, mpePitchBendRange { 48.0 };
+    ParameterCache cache;
+    std::array<std::atomic<float>, 64> divisionPitchCache; // message thread, and the audio thread on a frozen transpose
+    std::atomic<bool> chordsChanged { false };
+    std::atomic<double> lastReportedHostBpm { 0.0 }; // audio thread -> handleAsyncUpdate
+    std::atomic<bool> hostTempoChanged { false };    // audio thread -> message thread timer
+
+    // --- Delivered by commands, then audio thread only -------------------------------------
+    std::vector<std::vector<int>> chordSequence;
+    int tonic = 0;
+    std::vector<double> pulseOnsets;
+    std::vector<bool> claveOnsets, accentPattern, mutedColumns, tiePattern;
+    std::vector<std::vector<int>> divisionNoteLists; // 64 lists with room, `divisionNoteListCount` used
+    int divisionNoteListCount = 0;
+
+    // --- Generator and transport state (audio thread, or under engineMutex) ------------------
+    bool lastPlaying = false, lastInstanceMute = false;
+    bool notesToEnd = false;      // start or stop asked for the sounding notes to end
+    int blockSize = 0;
+    double hostBpm = 120.0;
+    bool hostBpmValid = false;
+    PulseClock clock;             // the internal clock
+    std::int64_t clockSample = 0; // samples since playback started on the internal clock
+    bool clockFollowedHost = false;
+    double lastHostStartBeat = 0.0, lastHostEndBeat = 0.0; // host beats of the previous block
+    double lastPulseBeat = -1.0e300; // beat of the last pulse handled, on the clock in use
+
+    int loopDivision = 0;
+    std::vector<int> loopNotes, divisionNotes;
+    int heldLoopNote = -1, heldLoopNoteDivision = -1;
+    int tiedLoopNote = -1;
+    int pendingLoopNoteOff = -1, pendingLoopNoteOffDelay = 0;
+    std::vector<bool> forcedPulses;
+    std::vector<int> noteCandidates;
+    bool lastFrozenLoop = false;
+    int heldMelodyNote = -1;
+    EngineRandom random;
+
+    juce::MidiBuffer generatedMidi;
+    SoundingNotes soundingNotes;  // what this engine sent and has not ended
+    TuningOutputStage tuningStage;
+
+    // --- Melody state (the phrase code) -------------------------------------------------------
+    Melody currentMelody, frozenMelody, frozenLoop, pendingPhrase;
+    MelodyNotes flattenedMelody, frozenLoopNotes;
+    bool pendingPhraseReady = false;
+    int melodyPosition = 0;
+    int phraseOnsetPosition = -1;
+    int noteDivisionCounter = 0;
+    bool restartPending = true;
+    bool frozenStateRestored = false;
+    bool lastFrozenMelody = false;
+    int melodyStartCycle = 0, melodyStartDivision = 0, melodyEndCycle = 0, melodyEndDivision = 0;
+    PhraseGenerator phraseGenerator;
+
+    friend class EngineFixture;
+};

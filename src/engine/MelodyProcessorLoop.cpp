@@ -1,0 +1,293 @@
+// The accompaniment loop: one note per division of the cycle on MIDI channel 1.
+#include "engine/MelodyProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+bool flagAt (const std::vector<bool>& flags, int index)
+{
+    return index >= 0 && index < (int) flags.size() && flags[(size_t) index];
+}
+} // namespace
+
+void MelodyProcessor::playLoopPulse (int offset)
+{
+    const auto count = (int) chordSequence.size();
+    if (count == 0)
+        return;
+
+    if (loopDivision >= count || loopDivision < 0)
+        loopDivision = 0;
+    const auto d = loopDivision;
+
+    if ((int) loopNotes.size() != count)
+    {
+        loopNotes.resize ((size_t) count);
+        if (divisionNotes.empty())
+            divisionNotes.assign ((size_t) count, -1);
+        for (int i = 0; i < count; ++i)
+        {
+            collectNoteCandidates (i);
+            loopNotes[(size_t) i] = randomCandidate();
+        }
+    }
+
+    if (! frozen.load())
+        playGeneratedDivision (d, offset);
+    else
+        playFrozenDivision (d, offset);
+
+    loopDivision = (loopDivision + 1) % count;
+}
+
+void MelodyProcessor::playGeneratedDivision (int d, int offset)
+{
+    if (lastFrozenLoop)
+    {
+        loopNotes.assign (divisionNotes.begin(), divisionNotes.end());
+        for (int i = 0; i < (int) loopNotes.size(); ++i)
+        {
+            auto& note = loopNotes[(size_t) i];
+            if (note >= 0 && note <= 127)
+                continue;
+            collectNoteCandidates (i);
+            if (! noteCandidates.empty())
+                note = randomCandidate();
+        }
+        lastFrozenLoop = false;
+        applyRhythmicTension (claveOnsets);
+    }
+
+    if (d == 0)
+        applyRhythmicTension (claveOnsets);
+
+    bool sounds = ! forcedPulses.empty() && forcedPulses[(size_t) (d % (int) forcedPulses.size())];
+    if (! sounds)
+        sounds = random.nextInt (0, 99) < cache.corvalinDensity.load();
+
+    if (flagAt (mutedColumns, d) || ! sounds || d >= (int) loopNotes.size())
+    {
+        writeDivisionNote (d, -1);
+        return;
+    }
+
+    const auto velocity = loopVelocity (d);
+    auto& note = loopNotes[(size_t) d];
+
+    const auto oneShot = d < 64 ? oneShotDivisionPitch[(size_t) d].exchange (-1.0f) : -1.0f;
+    if (oneShot >= 0.0f)
+    {
+        note = noteSelectedBy (oneShot, d);
+    }
+    else if (random.nextInt (0, 99) < cache.corvalinNovelty.load())
+    {
+        collectNoteCandidates (d);
+        if (! noteCandidates.empty())
+            note = randomCandidate();
+    }
+
+    if (note < 0 || note > 127)
+    {
+        collectNoteCandidates (d);
+        note = randomCandidate();
+        if (note < 0 || note > 127)
+        {
+            writeDivisionNote (d, -1);
+            return;
+        }
+    }
+
+    strikeLoopNote (note, velocity, d, offset);
+    writeDivisionNote (d, note);
+    pitchReportQueue.tryEnqueue (DivisionPitchReport { d, getDivisionPitchValue (d, note) });
+}
+
+void MelodyProcessor::playFrozenDivision (int d, int offset)
+{
+    lastFrozenLoop = true;
+
+    const bool inside = d < (int) divisionNotes.size();
+    if (inside && divisionNotes[(size_t) d] == -1)
+        return;
+
+    int note = -1;
+    if (d < 64)
+        note = noteSelectedBy (divisionPitchCache[(size_t) d].load(), d);
+    else if (inside)
+        note = divisionNotes[(size_t) d];
+
+    if (note >= 0 && note <= 127)
+        strikeLoopNote (note, loopVelocity (d), d, offset);
+}
+
+void MelodyProcessor::strikeLoopNote (int note, int velocity, int division, int offset)
+{
+    if (note == tiedLoopNote)
+        pendingLoopNoteOff = -1; // tied into a note of the same pitch: it simply goes on sounding
+    else
+        addGeneratedNoteOn (1, note, velocity, offset);
+
+    heldLoopNote = note;
+    heldLoopNoteDivision = division;
+}
+
+int MelodyProcessor::loopVelocity (int division) const
+{
+    const auto bottom = cache.velocityRangeBottom.load();
+    const auto top = cache.velocityRangeTop.load();
+    const auto velocity = flagAt (accentPattern, division) ? std::max (bottom, top) : std::min (bottom, top);
+    return juce::jlimit (0, 127, velocity);
+}
+
+int MelodyProcessor::randomCandidate()
+{
+    if (noteCandidates.empty())
+        return -1;
+    return noteCandidates[(size_t) random.nextInt (0, (int) noteCandidates.size() - 1)];
+}
+
+void MelodyProcessor::writeDivisionNote (int division, int note)
+{
+    if (division >= (int) divisionNotes.size())
+        divisionNotes.resize ((size_t) division + 1, -1);
+    divisionNotes[(size_t) division] = note;
+}
+
+void MelodyProcessor::applyRhythmicTension (const std::vector<bool>& onsets)
+{
+    forcedPulses.assign (onsets.begin(), onsets.end());
+
+    const auto n = (int) onsets.size();
+    const auto tension = cache.corvalinRhythmicTension.load();
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (! onsets[(size_t) i] || random.nextInt (0, 99) >= tension)
+            continue;
+
+        const auto prev = (i + n - 1) % n;
+        const auto next = (i + 1) % n;
+        const bool prevSet = forcedPulses[(size_t) prev];
+        const bool nextSet = forcedPulses[(size_t) next];
+
+        if (prevSet && ! nextSet)
+            forcedPulses[(size_t) next] = true;
+        else if (! prevSet && nextSet)
+            forcedPulses[(size_t) prev] = true;
+        else if (! prevSet && ! nextSet)
+            forcedPulses[(size_t) (random.nextInt (0, 1) == 1 ? next : prev)] = true;
+
+        forcedPulses[(size_t) i] = false;
+    }
+}
+
+//==============================================================================
+void MelodyProcessor::rebuildDivisionNoteLists()
+{
+    const auto count = (int) chordSequence.size();
+    if ((int) divisionNoteLists.size() < count)
+        divisionNoteLists.resize ((size_t) count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto& list = divisionNoteLists[(size_t) i];
+        list.clear();
+        for (auto pitchClass : chordSequence[(size_t) i])
+            for (int note = 24; note <= 108; ++note)
+                if (note % 12 == pitchClass)
+                    list.push_back (note);
+        std::sort (list.begin(), list.end());
+    }
+    divisionNoteListCount = count;
+}
+
+const std::vector<int>* MelodyProcessor::divisionNoteList (int division) const
+{
+    if (division < 0 || division >= (int) chordSequence.size() || division >= divisionNoteListCount)
+        return nullptr;
+    return &divisionNoteLists[(size_t) division];
+}
+
+void MelodyProcessor::getDivisionNotes (int division, std::vector<int>& out) const
+{
+    out.clear();
+    if (division < 0 || division >= (int) chordSequence.size())
+        return;
+
+    if (const auto* list = divisionNoteList (division))
+    {
+        out.assign (list->begin(), list->end());
+        return;
+    }
+
+    for (auto pitchClass : chordSequence[(size_t) division])
+        for (int note = 24; note <= 108; ++note)
+            if (note % 12 == pitchClass)
+                out.push_back (note);
+    std::sort (out.begin(), out.end());
+}
+
+float MelodyProcessor::getDivisionPitchValue (int division, int note) const
+{
+    const auto* list = divisionNoteList (division);
+    if (list == nullptr || list->empty())
+        return 0.5f;
+
+    const auto n = (int) list->size();
+    int best = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto candidate = (*list)[(size_t) i];
+        if (candidate == note)
+        {
+            best = i;
+            break;
+        }
+        if (std::abs (candidate - note) < std::abs ((*list)[(size_t) best] - note))
+            best = i;
+    }
+    return ((float) best + 0.5f) / (float) n;
+}
+
+int MelodyProcessor::noteSelectedBy (float value, int division) const
+{
+    const auto* list = divisionNoteList (division);
+    if (list == nullptr || list->empty())
+        return -1;
+
+    const auto n = (int) list->size();
+    const auto index = std::isfinite (value) ? juce::jlimit (0, n - 1, (int) (value * (float) n)) : 0;
+    return (*list)[(size_t) index];
+}
+
+void MelodyProcessor::collectNoteCandidates (int division)
+{
+    noteCandidates.clear();
+    if (division < 0 || division >= (int) chordSequence.size())
+        return;
+
+    // Automation can cross the two ends of the range; read them in order.
+    const auto a = cache.corvalinRangeBottom.load();
+    const auto b = cache.corvalinRangeTop.load();
+    const auto bottom = std::max (0, std::min (a, b));
+    const auto top = std::min (127, std::max (a, b));
+
+    for (auto pitchClass : chordSequence[(size_t) division])
+        for (int note = bottom; note <= top; ++note)
+            if (note % 12 == pitchClass)
+                noteCandidates.push_back (note);
+}
+
+void MelodyProcessor::toggleDivisionNote (int division)
+{
+    if (division < 0 || division >= (int) divisionNotes.size())
+        return;
+
+    auto& entry = divisionNotes[(size_t) division];
+    if (entry >= 0)
+        entry = -1;
+    else if (division < 64)
+        entry = noteSelectedBy (divisionPitchCache[(size_t) division].load(), division);
+}

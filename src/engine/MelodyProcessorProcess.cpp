@@ -1,0 +1,505 @@
+// Block processing: commands, tonic, host transport, the clock and the pulses of each block.
+#include "engine/MelodyProcessor.h"
+
+#include "music/CorvalinTuning.h"
+
+#include <cmath>
+
+namespace
+{
+template <typename... Fs>
+struct Overloaded : Fs...
+{
+    using Fs::operator()...;
+};
+template <typename... Fs>
+Overloaded (Fs...) -> Overloaded<Fs...>;
+
+// Difference between two tonics folded into -6..+6.
+int foldTonicDifference (int diff)
+{
+    if (diff >= 7)
+        return diff - 12;
+    if (diff <= -7)
+        return diff + 12;
+    return diff;
+}
+
+bool flagAt (const std::vector<bool>& flags, int index)
+{
+    return index >= 0 && index < (int) flags.size() && flags[(size_t) index];
+}
+
+double safeTempo (double tempo)
+{
+    if (! std::isfinite (tempo) || tempo <= 0.0)
+        return 120.0;
+    return juce::jlimit (1.0, 1000.0, tempo);
+}
+} // namespace
+
+void MelodyProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi,
+                               juce::AudioPlayHead* playHead, int midiTonic, double sampleRate)
+{
+    const std::lock_guard<std::mutex> lock (engineMutex);
+    blockSize = buffer.getNumSamples();
+
+    applyCommands();
+    applyMidiTonic (midiTonic);
+
+    if (! buffer.hasBeenCleared())
+        buffer.clear();
+
+    updatePhraseGenerator();
+
+    juce::Optional<juce::AudioPlayHead::PositionInfo> position;
+    if (dawSync.load() && playHead != nullptr)
+        followHost (playHead, position);
+
+    handleTransitions (hostMidi);
+
+    if (playing.load())
+    {
+        generatedMidi.clear();
+        runPulses (position, sampleRate);
+        commitGeneratedMidi (hostMidi);
+    }
+
+    outputMidi.clear();
+    outputMidi.addEvents (hostMidi, 0, blockSize, 0);
+
+    if (tuning.outputMode == 0)
+    {
+        const bool active = tuningEnabled.load() && ! instanceMute.load();
+        tuningStage.process (hostMidi, active, currentBendRange());
+    }
+}
+
+double MelodyProcessor::currentBendRange() const
+{
+    const bool mpe = mpeEnabled.load();
+    const auto range = mpe ? mpePitchBendRange.load() : pitchBendRange.load();
+    if (std::isfinite (range) && range > 0.0)
+        return range;
+    return mpe ? 48.0 : 2.0;
+}
+
+//==============================================================================
+void MelodyProcessor::applyCommands()
+{
+    EngineCommand command;
+    while (commandQueue.tryDequeue (command))
+    {
+        std::visit (Overloaded {
+                        [this] (ChordUpdate& update) { applyChordUpdate (update); },
+                        [this] (PulseOnsets& p) { std::swap (pulseOnsets, p.onsets); },
+                        [this] (ClaveOnsets& c) { std::swap (claveOnsets, c.flags); },
+                        [this] (AccentPattern& a) { std::swap (accentPattern, a.flags); },
+                        [this] (MutedColumns& m) { std::swap (mutedColumns, m.flags); },
+                        [this] (TiePattern& t) { std::swap (tiePattern, t.flags); },
+                    },
+                    command);
+
+        // The replaced lists go back to the message thread to be freed there.
+        disposalQueue.tryEnqueue (std::move (command));
+    }
+}
+
+void MelodyProcessor::applyChordUpdate (ChordUpdate& update)
+{
+    const auto oldCount = (int) chordSequence.size();
+    const auto newCount = (int) update.chords.size();
+    const auto diff = foldTonicDifference (update.tonic - tonic);
+    const bool isFrozen = frozen.load();
+    const bool sizesAgree = ! divisionNotes.empty() && (int) divisionNotes.size() == newCount && oldCount == newCount;
+
+    std::array<int, 64> selected {};
+    const auto selectedCount = std::min (64, oldCount);
+    const bool keepSelection = diff != 0 && isFrozen && sizesAgree;
+    if (keepSelection)
+        for (int i = 0; i < selectedCount; ++i)
+            selected[(size_t) i] = noteSelectedBy (divisionPitchCache[(size_t) i].load(), i);
+
+    std::swap (chordSequence, update.chords); // the old chords stay in the command until it is returned
+    const auto& oldChords = update.chords;
+    chordsChanged = true;
+    rebuildDivisionNoteLists();
+    tonic = update.tonic;
+
+    if (isFrozen && sizesAgree)
+    {
+        if (diff != 0)
+        {
+            transposeFrozenLoop (diff, selected, selectedCount);
+        }
+        else
+        {
+            for (int i = 0; i < newCount; ++i)
+            {
+                auto& entry = divisionNotes[(size_t) i];
+                if (entry < 0 || oldChords[(size_t) i] == chordSequence[(size_t) i])
+                    continue;
+
+                entry = nearestNoteInChord (entry, chordSequence[(size_t) i]);
+                pitchReportQueue.tryEnqueue (DivisionPitchReport { i, getDivisionPitchValue (i, entry) });
+            }
+        }
+    }
+
+    if (diff != 0)
+        transposeMelody (diff);
+
+    if (isFrozen && ! divisionNotes.empty() && (int) divisionNotes.size() == newCount)
+        loopNotes.assign (divisionNotes.begin(), divisionNotes.end());
+    else
+        loopNotes.clear();
+
+    // A frozen pattern follows a change of the division count by repeating itself.
+    const auto oldSize = (int) divisionNotes.size();
+    if (update.frozen && oldSize > 0 && oldSize != newCount && oldCount != 0 && oldCount != newCount)
+    {
+        loopNotes.assign (divisionNotes.begin(), divisionNotes.end());
+        divisionNotes.resize ((size_t) newCount);
+        for (int i = 0; i < newCount; ++i)
+            divisionNotes[(size_t) i] = loopNotes[(size_t) (i % oldSize)];
+        loopNotes.assign (divisionNotes.begin(), divisionNotes.end());
+        adaptFrozenMelody (newCount);
+    }
+}
+
+int MelodyProcessor::nearestNoteInChord (int note, const std::vector<int>& chord) const
+{
+    int best = -1;
+    for (auto pitchClass : chord)
+        for (int candidate = 24; candidate <= 108; ++candidate)
+            if (((candidate % 12) + 12) % 12 == pitchClass
+                && (best < 0 || std::abs (candidate - note) < std::abs (best - note)))
+                best = candidate;
+    return best;
+}
+
+void MelodyProcessor::transposeFrozenLoop (int diff, const std::array<int, 64>& selected, int count)
+{
+    for (auto& entry : divisionNotes)
+        if (entry >= 0)
+            entry = juce::jlimit (0, 127, entry + diff);
+
+    const auto limit = std::min (count, (int) chordSequence.size());
+    for (int i = 0; i < limit; ++i)
+        divisionPitchCache[(size_t) i] = getDivisionPitchValue (i, juce::jlimit (0, 127, selected[(size_t) i] + diff));
+}
+
+void MelodyProcessor::applyMidiTonic (int midiTonic)
+{
+    if (midiTonic < 0 || midiTonic > 11 || midiTonic == tonic || chordSequence.empty())
+        return;
+
+    const auto diff = foldTonicDifference (midiTonic - tonic);
+    tonic = midiTonic;
+    pendingMidiTonic = midiTonic;
+
+    const auto count = (int) chordSequence.size();
+    const bool keepSelection = frozen.load() && ! divisionNotes.empty() && (int) divisionNotes.size() == count;
+    std::array<int, 64> selected {};
+    const auto selectedCount = std::min (64, count);
+    if (keepSelection)
+        for (int i = 0; i < selectedCount; ++i)
+            selected[(size_t) i] = noteSelectedBy (divisionPitchCache[(size_t) i].load(), i);
+
+    for (auto& chord : chordSequence)
+        for (auto& pitchClass : chord)
+            pitchClass = (((pitchClass + diff) % 12) + 12) % 12;
+
+    chordsChanged = true;
+    rebuildDivisionNoteLists();
+
+    if (keepSelection)
+    {
+        transposeFrozenLoop (diff, selected, selectedCount);
+        loopNotes.assign (divisionNotes.begin(), divisionNotes.end());
+    }
+    else
+    {
+        loopNotes.clear();
+    }
+
+    transposeMelody (diff);
+}
+
+//==============================================================================
+void MelodyProcessor::followHost (juce::AudioPlayHead* playHead, juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
+{
+    position = playHead->getPosition();
+    if (! position.hasValue())
+        return;
+
+    const auto bpm = position->getBpm();
+    hostBpmValid = bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0;
+    if (hostBpmValid)
+    {
+        hostBpm = *bpm;
+        if (std::abs (hostBpm - lastReportedHostBpm.load()) > 0.001)
+        {
+            lastReportedHostBpm = hostBpm;
+            hostTempoChanged = true; // written to the state by the message thread's timer
+        }
+    }
+
+    const bool hostIsPlaying = position->getIsPlaying();
+    const bool hostIsRecording = position->getIsRecording();
+    bool changed = false;
+
+    if (hostIsPlaying)
+    {
+        changed = ! hostPlaying.exchange (true);
+    }
+    else
+    {
+        changed = hostPlaying.exchange (hostIsRecording) != hostIsRecording;
+    }
+
+    if (! changed)
+        return;
+
+    if (! hostIsPlaying && ! hostIsRecording)
+    {
+        stopPlayback();
+    }
+    else
+    {
+        manualStart = false;
+        if (! playing.load())
+            startPlayback();
+    }
+}
+
+void MelodyProcessor::handleTransitions (juce::MidiBuffer& hostMidi)
+{
+    bool end = std::exchange (notesToEnd, false);
+
+    const bool isPlaying = playing.load();
+    if (isPlaying != lastPlaying)
+    {
+        end = end || ! isPlaying;
+        lastPlaying = isPlaying;
+    }
+
+    const bool muted = instanceMute.load();
+    if (muted != lastInstanceMute)
+    {
+        end = end || muted;
+        lastInstanceMute = muted;
+    }
+
+    if (outputChanged.load())
+        end = true;
+
+    if (tuning.outputMode == 0
+        && tuningStage.configurationChanged (tuningEnabled.load() && ! muted, currentBendRange()))
+        end = true;
+
+    if (end)
+        endSoundingNotes (hostMidi);
+}
+
+void MelodyProcessor::endSoundingNotes (juce::MidiBuffer& hostMidi)
+{
+    soundingNotes.endAll (hostMidi, 0);
+    heldLoopNote = -1;
+    heldLoopNoteDivision = -1;
+    tiedLoopNote = -1;
+    pendingLoopNoteOff = -1;
+    pendingLoopNoteOffDelay = 0;
+    heldMelodyNote = -1;
+}
+
+//==============================================================================
+void MelodyProcessor::runPulses (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, double sampleRate)
+{
+    if (! std::isfinite (sampleRate) || sampleRate <= 0.0)
+        sampleRate = 44100.0;
+
+    const bool sync = dawSync.load();
+    const auto multiplier = tempoMultiplier.load();
+    const auto tempo = safeTempo (sync ? (hostBpmValid ? hostBpm : 120.0) * multiplier : (double) internalBpm.load());
+    const auto samplesPerBeat = 60.0 / tempo * sampleRate;
+
+    // The host's own beat position, when it gives one and the play button did not take over.
+    bool followPosition = false;
+    double hostBeat = 0.0;
+    if (sync && ! manualStart && position.hasValue())
+    {
+        if (const auto ppq = position->getPpqPosition())
+        {
+            hostBeat = *ppq * multiplier;
+            followPosition = std::isfinite (hostBeat);
+        }
+        else if (const auto samples = position->getTimeInSamples())
+        {
+            hostBeat = (double) *samples / samplesPerBeat;
+            followPosition = true;
+        }
+    }
+
+    PulseClock blockClock;
+    std::int64_t blockStart = 0;
+    double skipUpToBeat = -1.0e300;
+
+    if (followPosition)
+    {
+        // A count-in before the song's start plays nothing.
+        if (hostBeat < 0.0)
+            return;
+
+        blockClock = PulseClock { hostBeat, 0, samplesPerBeat };
+        const auto halfSample = 0.5 / samplesPerBeat;
+        // Only a jump back (a host loop) may play a pulse again.
+        const bool continues = clockFollowedHost && hostBeat >= lastHostEndBeat - halfSample;
+        const bool repeated = clockFollowedHost && hostBeat == lastHostStartBeat;
+        if (continues || repeated)
+            skipUpToBeat = lastPulseBeat + 1.0e-9;
+
+        lastHostStartBeat = hostBeat;
+        lastHostEndBeat = hostBeat + (double) blockSize / samplesPerBeat;
+        clockFollowedHost = true;
+    }
+    else
+    {
+        if (samplesPerBeat != clock.samplesPerBeat)
+        {
+            const auto beat = clock.beatAt (clockSample);
+            clock = PulseClock { beat, clockSample, samplesPerBeat };
+        }
+
+        if (clockFollowedHost)
+            lastPulseBeat = -1.0e300;
+
+        blockClock = clock;
+        blockStart = clockSample;
+        clockSample += blockSize;
+        clockFollowedHost = false;
+    }
+
+    const auto pulseCount = (int) pulseOnsets.size();
+    blockClock.forEachPulse (blockStart, blockSize, pulseOnsets, [&] (int offset, int index, double beat) {
+        if (beat <= skipUpToBeat)
+            return;
+
+        const auto next = index + 1 < pulseCount ? pulseOnsets[(size_t) index + 1] : 1.0;
+        handlePulse (offset, (next - pulseOnsets[(size_t) index]) * samplesPerBeat);
+        lastPulseBeat = beat;
+    });
+
+    if (pendingLoopNoteOff >= 0)
+    {
+        if (pendingLoopNoteOffDelay < blockSize)
+        {
+            addGeneratedNoteOff (1, pendingLoopNoteOff, std::max (0, pendingLoopNoteOffDelay));
+            pendingLoopNoteOff = -1;
+            pendingLoopNoteOffDelay = 0;
+        }
+        else
+        {
+            pendingLoopNoteOffDelay -= blockSize;
+        }
+    }
+}
+
+void MelodyProcessor::flushPendingTieOff (int upToOffset)
+{
+    if (pendingLoopNoteOff >= 0 && pendingLoopNoteOffDelay <= upToOffset)
+    {
+        addGeneratedNoteOff (1, pendingLoopNoteOff, std::max (0, pendingLoopNoteOffDelay));
+        pendingLoopNoteOff = -1;
+        pendingLoopNoteOffDelay = 0;
+    }
+}
+
+void MelodyProcessor::handlePulse (int offset, double pulseLengthSamples)
+{
+    flushPendingTieOff (offset);
+
+    tiedLoopNote = -1;
+    if (heldLoopNote >= 0)
+    {
+        if (! flagAt (tiePattern, heldLoopNoteDivision))
+        {
+            addGeneratedNoteOff (1, heldLoopNote, offset);
+        }
+        else
+        {
+            // A tie still waiting from before ends here, so only one is ever pending.
+            if (pendingLoopNoteOff >= 0)
+                addGeneratedNoteOff (1, pendingLoopNoteOff, offset);
+
+            tiedLoopNote = heldLoopNote;
+            pendingLoopNoteOff = heldLoopNote;
+            pendingLoopNoteOffDelay = offset + (int) ((float) (int) pulseLengthSamples * 0.8f);
+        }
+        heldLoopNote = -1;
+        heldLoopNoteDivision = -1;
+    }
+
+    if (chordSequence.empty())
+    {
+        currentDivision = -1;
+    }
+    else
+    {
+        const auto division = (currentDivision.load() + 1) % (int) chordSequence.size();
+        currentDivision = division;
+
+        if (division == 0 && outputChanged.load())
+        {
+            outputChanged = false;
+            loopDivision = 0;
+            loopNotes.clear();
+            restartMelodyForOutputSwitch();
+        }
+    }
+
+    if (outputChanged.load())
+        return;
+
+    if (melodyOutput.load())
+        playMelodyPulse (offset);
+    else
+        playLoopPulse (offset);
+}
+
+//==============================================================================
+void MelodyProcessor::addGeneratedNoteOn (int channel, int key, int velocity, int sample)
+{
+    generatedMidi.addEvent (juce::MidiMessage::noteOn (channel, key, (juce::uint8) juce::jlimit (1, 127, velocity)), sample);
+}
+
+void MelodyProcessor::addGeneratedNoteOff (int channel, int key, int sample)
+{
+    generatedMidi.addEvent (juce::MidiMessage::noteOff (channel, key, (juce::uint8) 0), sample);
+}
+
+void MelodyProcessor::commitGeneratedMidi (juce::MidiBuffer& hostMidi)
+{
+    if (instanceMute.load())
+        return;
+
+    for (const auto metadata : generatedMidi)
+    {
+        if (metadata.samplePosition >= blockSize)
+            break;
+
+        const auto message = metadata.getMessage();
+        if (message.isNoteOn())
+            soundingNotes.noteOn (message.getChannel(), message.getNoteNumber());
+        else if (message.isNoteOff() && ! soundingNotes.noteOff (message.getChannel(), message.getNoteNumber()))
+            continue; // its note-on was never sent (muted, or already ended)
+
+        hostMidi.addEvent (message, metadata.samplePosition);
+    }
+}
+
+void MelodyProcessor::sendEvent (const char* name, int a, int b, int c, const juce::String& text)
+{
+    if (eventCallback)
+        eventCallback (name, a, b, c, text);
+}

@@ -1,0 +1,240 @@
+#include "NoteBalance.h"
+#include "music/Identifiers.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace
+{
+constexpr double sixteenth = 5512.5; // at 120 bpm and 44.1 kHz
+constexpr std::int64_t cycle = 88200; // sixteen sixteenths
+
+std::vector<TimedEvent> channelEvents (const EngineFixture& f, int channel)
+{
+    std::vector<TimedEvent> out;
+    for (const auto& e : f.events)
+        if (e.message.isNoteOnOrOff() && e.message.getChannel() == channel)
+            out.push_back (e);
+    return out;
+}
+
+juce::String describe (const TimedEvent& e)
+{
+    return juce::String (e.time) + (e.message.isNoteOn() ? " on " : " off ") + juce::String (e.message.getNoteNumber());
+}
+
+std::vector<juce::String> describeFirst (const EngineFixture& f, size_t count)
+{
+    std::vector<juce::String> out;
+    for (const auto& e : channelEvents (f, 1))
+        if (out.size() < count)
+            out.push_back (describe (e));
+    return out;
+}
+
+// The pitch value that makes a division of the "overtone_1" grid play `note` (its list is every
+// C and G from 24 to 108: fifteen notes).
+float valueFor (int note)
+{
+    const int notes[] = { 24, 31, 36, 43, 48, 55, 60, 67, 72, 79, 84, 91, 96, 103, 108 };
+    for (int i = 0; i < 15; ++i)
+        if (notes[i] == note)
+            return ((float) i + 0.5f) / 15.0f;
+    return -1.0f;
+}
+
+NoteBalance balanceOf (const EngineFixture& f)
+{
+    NoteBalance balance;
+    for (const auto& e : f.events)
+        balance.feed (e.message);
+    return balance;
+}
+
+void setUpLoop (EngineFixture& f, const juce::String& divisions = "16", const juce::String& clave = "(2)x8")
+{
+    f.setUpGrid (divisions, "1111", clave);
+    f.setParameter (f.parameters.corvalinDensity, 100);
+}
+} // namespace
+
+TEST (EngineLoop, TiedNoteEndsEightyPercentIntoTheNextPulseInALaterBlock)
+{
+    EngineFixture f;
+    setUpLoop (f);
+    f.setTreeProperty (IDs::tiePattern, "1");
+    f.engine->oneShotDivisionPitch[0] = valueFor (60);
+    f.engine->oneShotDivisionPitch[1] = valueFor (67);
+    f.start();
+    f.runSamples (12000, 512);
+
+    const auto events = describeFirst (f, 4);
+    ASSERT_EQ (events.size(), 4u);
+    EXPECT_EQ (events[0], "0 on 60");
+    EXPECT_EQ (events[1], "5512 on 67");
+    EXPECT_EQ (events[2], juce::String (5512 + (int) (5512.0f * 0.8f)) + " off 60"); // 9921, block 19
+    EXPECT_EQ (events[3], "11025 off 67");
+}
+
+TEST (EngineLoop, TieIntoTheSamePitchHoldsTheNote)
+{
+    EngineFixture f;
+    setUpLoop (f);
+    f.setParameter (f.parameters.corvalinRangeTop, 60); // every division plays 60
+    f.setTreeProperty (IDs::tiePattern, "11");
+    f.start();
+    f.runSamples (25000, 441);
+
+    EXPECT_EQ (describeFirst (f, 4), (std::vector<juce::String> { "0 on 60", "16537 off 60", "16537 on 60", "22050 off 60" }));
+    EXPECT_EQ (balanceOf (f).unmatchedOffs, 0);
+}
+
+TEST (EngineLoop, StopAndStartBetweenTwoBlocksEndsTheSoundingNote)
+{
+    EngineFixture f;
+    setUpLoop (f);
+    f.setParameter (f.parameters.corvalinRangeTop, 60);
+    f.start();
+    f.runSamples (3000, 500);
+    f.stop();
+    f.start();
+    f.runBlock (500);
+
+    EXPECT_EQ (describeFirst (f, 3), (std::vector<juce::String> { "0 on 60", "3000 off 60", "3000 on 60" }));
+}
+
+TEST (EngineLoop, OutputSwitchSilencesAtOnceAndTheLoopReturnsAtTheCycleStart)
+{
+    EngineFixture f;
+    setUpLoop (f);
+    f.start();
+    f.runSamples (30000, 512);
+    ASSERT_EQ (balanceOf (f).sounding, 1);
+
+    f.setTreeProperty (IDs::melodyOutput, true);
+    f.runBlock (512);
+    EXPECT_EQ (balanceOf (f).sounding, 0);
+    const auto switchedAt = f.position;
+    f.runSamples (cycle, 512);
+    for (const auto& e : channelEvents (f, 1))
+        EXPECT_FALSE (e.time >= switchedAt && e.message.isNoteOn()) << describe (e);
+
+    f.setTreeProperty (IDs::melodyOutput, false);
+    const auto backAt = f.position;
+    f.runSamples (2 * cycle, 512);
+    std::int64_t firstOn = -1;
+    for (const auto& e : channelEvents (f, 1))
+        if (e.time >= backAt && e.message.isNoteOn() && firstOn < 0)
+            firstOn = e.time;
+    ASSERT_GE (firstOn, 0);
+    EXPECT_EQ (firstOn % cycle, 0);
+    EXPECT_EQ (balanceOf (f).unmatchedOffs, 0);
+}
+
+TEST (EngineLoop, IncomingMidiPassesThroughOnEveryChannel)
+{
+    EngineFixture f;
+    setUpLoop (f);
+    juce::MidiBuffer input;
+    for (int channel = 1; channel <= 16; ++channel)
+        input.addEvent (juce::MidiMessage::noteOn (channel, 40 + channel, (juce::uint8) 100), 10);
+    input.addEvent (juce::MidiMessage::controllerEvent (16, 7, 99), 20);
+
+    const auto out = f.runBlock (256, nullptr, -1, input);
+    std::set<int> channels;
+    int controllers = 0;
+    for (const auto metadata : out)
+    {
+        const auto m = metadata.getMessage();
+        if (m.isNoteOn() && m.getNoteNumber() == 40 + m.getChannel() && metadata.samplePosition == 10)
+            channels.insert (m.getChannel());
+        controllers += m.isController() ? 1 : 0;
+    }
+    EXPECT_EQ (channels.size(), 16u);
+    EXPECT_EQ (controllers, 1);
+}
+
+TEST (EngineLoop, ClaveOnsetsSoundAtDensityZero)
+{
+    EngineFixture f;
+    f.setUpGrid ("8", "1111", "332");
+    f.setParameter (f.parameters.corvalinDensity, 0);
+    f.start();
+    f.runSamples (4 * 44100, 512);
+
+    const auto times = f.noteOnTimes();
+    ASSERT_EQ (times.size(), 3u * 4u); // four passes of two beats
+    for (auto t : times)
+    {
+        const auto division = (int) std::llround ((double) t / sixteenth) % 8;
+        EXPECT_TRUE (division == 0 || division == 3 || division == 6) << t;
+    }
+}
+
+TEST (EngineLoop, CrossedRangeIsReadInOrder)
+{
+    EngineFixture f;
+    setUpLoop (f);
+    f.setParameter (f.parameters.corvalinRangeBottom, 72);
+    f.setParameter (f.parameters.corvalinRangeTop, 60);
+    f.setParameter (f.parameters.velocityRangeBottom, 100);
+    f.setParameter (f.parameters.velocityRangeTop, 0);
+    f.setParameter (f.parameters.corvalinNovelty, 100);
+    f.start();
+    f.runSamples (cycle, 512);
+
+    const auto events = channelEvents (f, 1);
+    ASSERT_FALSE (events.empty());
+    for (const auto& e : events)
+        if (e.message.isNoteOn())
+        {
+            EXPECT_TRUE (e.message.getNoteNumber() >= 60 && e.message.getNoteNumber() <= 72) << describe (e);
+            EXPECT_EQ (e.message.getVelocity(), 1); // the lower velocity, 0, would end the note
+        }
+}
+
+TEST (EngineLoop, FrozenLoopRepeatsItsPattern)
+{
+    EngineFixture f;
+    setUpLoop (f);
+    f.setParameter (f.parameters.corvalinDensity, 50);
+    f.setParameter (f.parameters.corvalinNovelty, 100);
+    f.start();
+    f.runSamples (2 * cycle, 512);
+
+    f.setGenerate (false);
+    const auto frozenAt = f.position; // a cycle start
+    ASSERT_EQ (frozenAt % cycle, 0);
+    const auto pattern = f.divisionNotes();
+    f.runSamples (3 * cycle, 512);
+
+    std::map<std::int64_t, std::vector<std::pair<std::int64_t, int>>> passes;
+    for (const auto& e : channelEvents (f, 1))
+        if (e.time >= frozenAt && e.message.isNoteOn())
+            passes[(e.time - frozenAt) / cycle].push_back ({ (e.time - frozenAt) % cycle, e.message.getNoteNumber() });
+
+    ASSERT_EQ (passes.size(), 3u);
+    EXPECT_EQ (passes[0], passes[1]);
+    EXPECT_EQ (passes[1], passes[2]);
+    int sounding = 0;
+    for (auto note : pattern)
+        sounding += note >= 0 ? 1 : 0;
+    EXPECT_EQ ((int) passes[0].size(), sounding);
+    EXPECT_EQ (f.divisionNotes(), pattern);
+}
+
+TEST (EngineLoop, EmptyDivisionsFollowTheLoop)
+{
+    EngineFixture f;
+    EXPECT_TRUE (f.engine->getEmptyDivisions().empty());
+
+    f.setUpGrid ("4", "1111", "22");
+    f.setParameter (f.parameters.corvalinDensity, 0);
+    f.setParameter (f.parameters.corvalinRhythmicTension, 0);
+    f.setTreeProperty (juce::Identifier ("mutedColumns"), "0010");
+    f.start();
+    f.runSamples (22050, 512);
+    EXPECT_EQ (f.engine->getEmptyDivisions(), (std::vector<bool> { false, true, true, true }));
+}

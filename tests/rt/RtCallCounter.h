@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Counts what a plug-in does on the processing thread that a real-time thread must not: heap
+// allocations and frees, and blocking lock, wait and sleep calls. The test executable
+// interposes malloc & co. and the pthread lock calls (exported with a dynamic list, so a
+// dlopen'ed plug-in's calls bind to them; operator new and delete reach malloc and free).
+// Only calls made while the calling thread is inside a process call are looked at, and only
+// those with a frame of a watched module (the plug-in) on the stack are the plug-in's; the
+// rest are the host's own and are reported apart.
+struct RtCallCounter
+{
+    enum Kind { allocation, deallocation, mutexLock, otherBlockingCall, numKinds };
+
+    // Setup, before counting: modules whose file path contains this text are the plug-in.
+    static void watchModulesContaining (const char* pathPart);
+    static void clearWatchedModules();
+
+    // Processing thread.
+    static void beginProcessCall();
+    static void endProcessCall();
+
+    struct MutexUse
+    {
+        const void* mutex = nullptr;
+        int64_t locks = 0;
+        int maxLocksInOneCall = 0;
+    };
+
+    struct Report
+    {
+        int64_t plugin[numKinds] {};
+        int64_t host[numKinds] {};
+        int64_t processCalls = 0;
+        std::vector<MutexUse> pluginMutexes;       // every mutex the plug-in locked, in first-use order
+        std::vector<std::string> firstOffenders;   // "kind: module+offset <- ..." of the first few
+
+        // The plug-in's heap calls and blocking calls, less one mutex that is locked at most
+        // once per process call: the engine's own, which the design allows.
+        int64_t forbiddenCalls() const;
+        std::string describe() const;
+    };
+
+    // Returns what was counted since the last call and starts again from zero.
+    static Report takeReport();
+};
