@@ -230,18 +230,16 @@ RtCallCounter::Report RtCallCounter::takeReport()
     return report;
 }
 
-int64_t RtCallCounter::Report::forbiddenCalls() const
+int64_t RtCallCounter::Report::forbiddenCalls (int allowedMutexes) const
 {
     int64_t forbidden = plugin[allocation] + plugin[deallocation] + plugin[otherBlockingCall];
 
-    // Up to two mutexes locked at most once per call pass: the engine's, and the callback lock
-    // that JUCE's format wrapper holds around every block (contended only while a load suspends
-    // processing). Any other lock counts.
-    int allowedMutexes = 0;
+    // The allowed mutexes are locked at most once per call; any other lock counts.
+    int allowedSeen = 0;
     for (const auto& m : pluginMutexes)
     {
-        if (allowedMutexes < 2 && m.maxLocksInOneCall <= 1)
-            ++allowedMutexes;
+        if (allowedSeen < allowedMutexes && m.maxLocksInOneCall <= 1)
+            ++allowedSeen;
         else
             forbidden += m.locks;
     }
