@@ -1,20 +1,80 @@
 #include "CorvalinAudioProcessor.h"
 
-CorvalinAudioProcessor::CorvalinAudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+#include "music/Identifiers.h"
+#include "processor/PresetStorage.h"
+
+namespace
 {
+// 0: the engine retunes with channel pitch bends; 1: retuning travels as CLAP note expressions.
+int outputModeOfThisDeliverable()
+{
+    return juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_VST3 ? 0 : 1;
+}
+} // namespace
+
+CorvalinAudioProcessor::CorvalinAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters(),
+      parameterState (*this, createParameterLayout (parameters)),
+      sharedState (SharedState::getInstance()),
+      engine (parameters, parameterState, tuning)
+{
+    tuning.outputMode.store (outputModeOfThisDeliverable());
+
+    engine.owner = this;
+    engine.setupSharedStateCallback();
+
+    const auto liveInstances = ++instanceCount;
+
+    parameterState.state.addListener (this);
+    watchSharedState (sharedState.get());
+
+    publishParameterTreeSettings();
+    updateTuning();
+
+    if (liveInstances == 1)
+        applyDefaultPreset();
+
+    startTimer (30);
 }
 
-CorvalinAudioProcessor::~CorvalinAudioProcessor() = default;
+CorvalinAudioProcessor::~CorvalinAudioProcessor()
+{
+    stopTimer();
+    cancelPendingUpdate();
+
+    watchSharedState (nullptr);
+    parameterState.state.removeListener (this);
+
+    --instanceCount;
+}
+
+// The first instance of a process starts from the default preset, unless the shared state
+// already holds a complete, named setting.
+void CorvalinAudioProcessor::applyDefaultPreset()
+{
+    const auto namedPreset = sharedState->getPreset();
+    if (sharedState->isComplete() && namedPreset.isNotEmpty())
+        return;
+
+    const auto document = loadDefaultPreset();
+    if (! document.isValid())
+        return;
+
+    const auto parameterChild = document.getChildWithName (parameterState.state.getType());
+    if (parameterChild.isValid())
+        parameterState.replaceState (parameterChild.createCopy());
+
+    const auto sharedChild = document.getChildWithName (IDs::SharedState);
+    if (sharedChild.isValid())
+        sharedState->state = sharedChild.createCopy();
+}
 
 const juce::String CorvalinAudioProcessor::getName() const { return "Corvalin"; }
+
+// The engine receives the sample rate with every block, so nothing is kept here.
 void CorvalinAudioProcessor::prepareToPlay (double, int) {}
 void CorvalinAudioProcessor::releaseResources() {}
-
-void CorvalinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    buffer.clear();
-}
 
 double CorvalinAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool CorvalinAudioProcessor::acceptsMidi() const { return true; }
@@ -27,18 +87,6 @@ int CorvalinAudioProcessor::getCurrentProgram() { return 0; }
 void CorvalinAudioProcessor::setCurrentProgram (int) {}
 const juce::String CorvalinAudioProcessor::getProgramName (int) { return {}; }
 void CorvalinAudioProcessor::changeProgramName (int, const juce::String&) {}
-void CorvalinAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void CorvalinAudioProcessor::setStateInformation (const void*, int) {}
-
-void CorvalinAudioProcessor::addSyncStateListener (SyncStateListener* listener)
-{
-    syncStateListeners.add (listener);
-}
-
-void CorvalinAudioProcessor::removeSyncStateListener (SyncStateListener* listener)
-{
-    syncStateListeners.remove (listener);
-}
 
 bool CorvalinAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -2,13 +2,25 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/MelodyProcessor.h"
+#include "music/CorvalinTuning.h"
+#include "platform/clap/ClapJuceCapabilities.h"
+#include "processor/APVTS.h"
+#include "processor/KeyboardEventFifo.h"
+#include "processor/Parameters.h"
+#include "processor/SharedState.h"
+
 #include <atomic>
+#include <memory>
+#include <optional>
 
-struct Parameters;
-class SharedState;
-
-// The object a host creates once per plug-in instance.
-class alignas (64) CorvalinAudioProcessor : public juce::AudioProcessor
+// The object a host creates once per plug-in instance. It owns the parameters, the tuning, the
+// engine and the keyboard states, and holds the musical state it shares with other instances.
+class alignas (64) CorvalinAudioProcessor : public juce::AudioProcessor,
+                                            public clap_juce_extensions::clap_juce_audio_processor_capabilities,
+                                            private juce::ValueTree::Listener,
+                                            private juce::AsyncUpdater,
+                                            private juce::Timer
 {
 public:
     // Components that watch the musical state re-attach through this when the instance joins or
@@ -42,25 +54,72 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // Builds the 82 host parameters in their fixed order and stores each one's pointer.
-    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout (Parameters& parameters);
-
-    // Instance sync: the musical state this instance reads and writes right now.
+    // Instance sync (message thread): the musical state this instance reads and writes now.
     SharedState& getSharedState();
     bool isInstanceSyncEnabled() const { return instanceSyncEnabled; }
     void setInstanceSyncEnabled (bool enabled);
     void addSyncStateListener (SyncStateListener* listener);
     void removeSyncStateListener (SyncStateListener* listener);
 
+    // Plug-in state (message thread). loadState applies a migrated "GlobalState" document;
+    // the caller refreshes the engine afterwards.
+    void loadState (const juce::ValueTree& globalState, bool forceSharedState,
+                    std::optional<bool> instanceSyncOverride = std::nullopt);
+    juce::ValueTree createPresetState();
+
+    // Brings the tuning in line with the active shared state and the MPE switch. Message thread.
+    void updateTuning();
+
+    // What the CLAP wrapper may ask (nothing asks in the VST3 deliverable).
+    bool supportsDirectProcess() override;
+    bool supportsNoteDialectClap (bool isInput) override;
+    clap_process_status clap_direct_process (const clap_process* process) noexcept override;
+
+    // Direct CLAP processing: CLAP events in, the engine's block, CLAP note events out. Audio thread.
+    void processClapDirect (const clap_process* process) noexcept;
+
+    static int getInstanceCount() noexcept { return instanceCount.load(); }
+
+    juce::String pendingColourScheme;                             // message thread only
+
+    Parameters parameters;                                        // pointers set once in the constructor
+    APVTS parameterState;                                         // tree: message thread; values: any thread
+
+private:
+    std::shared_ptr<SharedState> sharedState;                     // message thread only
+    std::unique_ptr<SharedState> privateSharedState;              // message thread only
+    bool instanceSyncEnabled = true;                              // message thread only
+
+public:
     juce::ValueTree temporaryState { "TemporaryState" };          // message thread only, never saved
-    juce::MidiKeyboardState outputKeyboardState;                  // notes leaving the plug-in
-    juce::MidiKeyboardState inputKeyboardState;                   // notes arriving for the harmony editor
+    CorvalinTuning tuning;                                        // see its own thread notes
+    MelodyProcessor engine;                                       // see its own thread notes
+    juce::MidiKeyboardState outputKeyboardState;                  // message thread: notes leaving the plug-in
+    juce::MidiKeyboardState inputKeyboardState;                   // message thread: notes arriving for the harmony editor
     std::atomic<bool> harmonyEditorMidiInput { false };           // message thread writes, audio thread reads
     std::atomic<bool> harmonyEditorOpen { false };                // message thread writes, audio thread reads
 
 private:
-    bool instanceSyncEnabled = true;
-    juce::ListenerList<SyncStateListener> syncStateListeners;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeRedirected (juce::ValueTree& tree) override;
+    void handleAsyncUpdate() override;
+    void timerCallback() override;
+
+    void applyDefaultPreset();
+    void activeStateChanged();
+    void watchSharedState (SharedState* state);
+    void publishParameterTreeSettings();
+    int takeMidiTonic (const juce::MidiBuffer& midi) const noexcept;
+
+    juce::ListenerList<SyncStateListener> syncStateListeners;     // message thread only
+    bool lastTuningEnabled = false, lastMpeEnabled = false;       // message thread only
+    SharedState* watchedSharedState = nullptr;                    // message thread only: the tree this listens to
+
+    std::atomic<bool> midiInputSetsTonic { false };               // message thread writes, audio thread reads
+    KeyboardEventFifo outputKeyboardEvents;                       // audio thread -> timer
+    KeyboardEventFifo inputKeyboardEvents;                        // audio thread -> timer
+
+    inline static std::atomic<int> instanceCount { 0 };           // live processors of this deliverable
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvalinAudioProcessor)
 };

@@ -30,3 +30,157 @@ TEST (HostedVst3, HasMidiInOutAndOneOutputBus)
     EXPECT_EQ (plugin->getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
 }
+
+namespace
+{
+// JUCE's VST3 wrapper publishes each parameter under a hash of its string id.
+juce::String vst3IdOf (const juce::String& parameterId)
+{
+    return juce::String ((juce::uint32) parameterId.hashCode() & 0x7fffffffu);
+}
+
+// The plug-in's own parameters: JUCE's VST3 wrapper adds a bypass parameter and, for a plug-in
+// that takes MIDI, hidden parameters that carry MIDI controllers.
+juce::Array<juce::AudioProcessorParameter*> hostParameters (juce::AudioPluginInstance& plugin)
+{
+    juce::Array<juce::AudioProcessorParameter*> result;
+    for (auto* parameter : plugin.getParameters())
+        if (parameter != plugin.getBypassParameter() && ! parameter->getName (100).startsWith ("MIDI CC "))
+            result.add (parameter);
+    return result;
+}
+
+struct MovingPlayHead : juce::AudioPlayHead
+{
+    juce::int64 samples = 0;
+    double sampleRate = 48000.0, bpm = 120.0;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setTimeSignature (TimeSignature {});
+        info.setTimeInSamples (samples);
+        info.setTimeInSeconds ((double) samples / sampleRate);
+        info.setPpqPosition ((double) samples / sampleRate * bpm / 60.0);
+        info.setPpqPositionOfLastBarStart (std::floor ((double) samples / sampleRate * bpm / 240.0) * 4.0);
+        info.setIsPlaying (true);
+        return info;
+    }
+};
+} // namespace
+
+TEST (HostedVst3, ListsItsParametersInTheirFixedOrder)
+{
+    juce::String error;
+    auto plugin = HostedPlugin::load (48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+
+    const std::vector<std::pair<const char*, const char*>> named {
+        { "corvalinDensity", "Accomp Density" },
+        { "instanceMute", "Instance Mute" },
+        { "corvalinNovelty", "Accomp Pitch Variance" },
+        { "corvalinRhythmicTension", "Accomp Rhythmic Tension" },
+        { "corvalinRangeBottom", "Accomp Range Bottom" },
+        { "corvalinRangeTop", "Accomp Range Top" },
+        { "velocityRangeBottom", "Accomp Velocity Bottom" },
+        { "velocityRangeTop", "Accomp Velocity Top" },
+        { "melodyRangeBottom", "Melody Range Bottom" },
+        { "melodyRangeTop", "Melody Range Top" },
+        { "syllableLength", "Melody Density" },
+        { "phraseNovelty", "Melody Development" },
+        { "wordsPerPhraseMin", "Melody Phrase Length Min" },
+        { "wordsPerPhraseMax", "Melody Phrase Length Max" },
+        { "minPhraseSpacing", "Melody Space" },
+        { "output", "Output Mode" },
+        { "phraseMode", "Melody Phrase Mode" },
+        { "generate", "Generate" },
+    };
+
+    const auto parameters = hostParameters (*plugin);
+    ASSERT_EQ (parameters.size(), 82);
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameters[i]);
+        ASSERT_NE (parameter, nullptr);
+        const auto id = i < (int) named.size() ? juce::String (named[(size_t) i].first) : "divisionPitch" + juce::String (i - 17);
+        const auto name = i < (int) named.size() ? juce::String (named[(size_t) i].second) : "Division " + juce::String (i - 17) + " Pitch";
+        EXPECT_EQ (parameter->getParameterID(), vst3IdOf (id)) << id;
+        EXPECT_EQ (parameter->getName (100), name) << i;
+    }
+    EXPECT_FLOAT_EQ (parameters[81]->getDefaultValue(), 0.5f);
+    EXPECT_FLOAT_EQ (parameters[17]->getDefaultValue(), 1.0f);
+}
+
+TEST (HostedVst3, StateTravelsThroughTheHost)
+{
+    juce::String error;
+    auto original = HostedPlugin::load (48000.0, 512, error);
+    ASSERT_NE (original, nullptr) << error;
+
+    auto parameters = hostParameters (*original);
+    parameters[0]->setValueNotifyingHost (0.37f);   // Accomp Density 37
+    parameters[17]->setValueNotifyingHost (0.0f);   // Generate off
+    parameters[30]->setValueNotifyingHost (0.8125f);
+
+    juce::MemoryBlock saved;
+    original->getStateInformation (saved);
+    ASSERT_GT (saved.getSize(), 9u);
+
+    juce::Array<float> expected;
+    for (auto* parameter : parameters)
+        expected.add (parameter->getValue());
+    original.reset();
+
+    auto restored = HostedPlugin::load (48000.0, 512, error);
+    ASSERT_NE (restored, nullptr) << error;
+    restored->setStateInformation (saved.getData(), (int) saved.getSize());
+    juce::Array<float> actual;
+    for (auto* parameter : hostParameters (*restored))
+        actual.add (parameter->getValue());
+    EXPECT_EQ (actual, expected);
+
+    // A broken chunk changes nothing.
+    const char garbage[] = "VC2!\xff\xff\xff\x7f<GlobalState";
+    restored->setStateInformation (garbage, (int) sizeof (garbage));
+    actual.clear();
+    for (auto* parameter : hostParameters (*restored))
+        actual.add (parameter->getValue());
+    EXPECT_EQ (actual, expected);
+}
+
+TEST (HostedVst3, ProcessingWithAMovingPlayHeadClearsTheAudioAndPlaysNotes)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 480;
+    juce::String error;
+    auto plugin = HostedPlugin::load (sampleRate, blockSize, error);
+    ASSERT_NE (plugin, nullptr) << error;
+
+    MovingPlayHead playHead;
+    plugin->setPlayHead (&playHead);
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    int noteOns = 0, noteOffs = 0;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (int block = 0; block < 400; ++block) // four seconds
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 0.25f, blockSize);
+        juce::MidiBuffer midi;
+        plugin->processBlock (buffer, midi);
+        playHead.samples += blockSize;
+
+        ASSERT_EQ (buffer.getMagnitude (0, blockSize), 0.0f) << "block " << block;
+        for (const auto metadata : midi)
+        {
+            noteOns += metadata.getMessage().isNoteOn();
+            noteOffs += metadata.getMessage().isNoteOff();
+        }
+    }
+    plugin->releaseResources();
+
+    EXPECT_GT (noteOns, 0) << "the default preset follows the host and plays its loop";
+    EXPECT_GE (noteOns, noteOffs);
+    EXPECT_LE (noteOns - noteOffs, 1) << "one loop note may still sound at the end";
+}

@@ -95,6 +95,14 @@ __attribute__ ((noinline)) void note (RtCallCounter::Kind kind, const void* mute
     for (int i = 2; i < n; ++i)
     {
         Dl_info info {};
+        // The loader's one-time block for a thread's thread-local data, on a thread's first
+        // touch of it: not a heap allocation of the plug-in's code.
+        if (dladdr (frames[i], &info) != 0 && info.dli_sname != nullptr
+            && std::strcmp (info.dli_sname, "__tls_get_addr") == 0)
+        {
+            --insideCounter;
+            return;
+        }
         if (dladdr (frames[i], &info) == 0 || info.dli_fname == nullptr || isSystemLibrary (info.dli_fname))
             continue;
         byPlugin = isWatched (info.dli_fname);
@@ -222,16 +230,16 @@ RtCallCounter::Report RtCallCounter::takeReport()
     return report;
 }
 
-int64_t RtCallCounter::Report::forbiddenCalls() const
+int64_t RtCallCounter::Report::forbiddenCalls (int allowedMutexes) const
 {
     int64_t forbidden = plugin[allocation] + plugin[deallocation] + plugin[otherBlockingCall];
 
-    // One mutex locked at most once per call is the engine's; any other lock counts.
-    bool engineMutexSeen = false;
+    // The allowed mutexes are locked at most once per call; any other lock counts.
+    int allowedSeen = 0;
     for (const auto& m : pluginMutexes)
     {
-        if (! engineMutexSeen && m.maxLocksInOneCall <= 1)
-            engineMutexSeen = true;
+        if (allowedSeen < allowedMutexes && m.maxLocksInOneCall <= 1)
+            ++allowedSeen;
         else
             forbidden += m.locks;
     }

@@ -38,9 +38,10 @@ struct RtCallCounter
         std::vector<MutexUse> pluginMutexes;       // every mutex the plug-in locked, in first-use order
         std::vector<std::string> firstOffenders;   // "kind: module+offset <- ..." of the first few
 
-        // The plug-in's heap calls and blocking calls, less one mutex that is locked at most
-        // once per process call: the engine's own, which the design allows.
-        int64_t forbiddenCalls() const;
+        // The plug-in's heap calls and blocking calls, less the allowed mutexes, each locked at
+        // most once per process call: the engine's own, and in the VST3 deliverable also the
+        // callback lock that JUCE's VST3 wrapper takes around every block.
+        int64_t forbiddenCalls (int allowedMutexes = 1) const;
         std::string describe() const;
     };
 

@@ -1,0 +1,67 @@
+#include "CorvalinAudioProcessor.h"
+
+#include "music/Identifiers.h"
+
+// Audio thread. Reads no value tree: the settings it needs arrive as atomics.
+void CorvalinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto sampleRate = getSampleRate();
+
+    const bool editorTakesInput = harmonyEditorMidiInput.load();
+    if (editorTakesInput)
+        inputKeyboardEvents.push (midi);
+
+    // Hosts may call before prepareToPlay (no sample rate yet) or with empty blocks: stay silent
+    // and let the MIDI pass through; the engine picks up from the next real block.
+    if (numSamples <= 0 || sampleRate <= 0.0)
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto midiTonic = (midiInputSetsTonic.load() && ! editorTakesInput && ! harmonyEditorOpen.load())
+                               ? takeMidiTonic (midi)
+                               : -1;
+
+    engine.process (buffer, midi, getPlayHead(), midiTonic, sampleRate);
+
+    outputKeyboardEvents.push (engine.outputMidi);
+}
+
+// The pitch class of the last note-on with a velocity on MIDI channel 1, or -1.
+int CorvalinAudioProcessor::takeMidiTonic (const juce::MidiBuffer& midi) const noexcept
+{
+    auto tonic = -1;
+    for (const auto metadata : midi)
+        if (metadata.numBytes >= 3 && metadata.data[0] == 0x90 && metadata.data[2] != 0)
+            tonic = metadata.data[1] % 12;
+    return tonic;
+}
+
+// Message thread, every 30 ms: carries what the audio thread reported back into the trees and
+// parameters, and shows the notes on the keyboards.
+void CorvalinAudioProcessor::timerCallback()
+{
+    const auto detectedTonic = engine.pendingMidiTonic.exchange (-1);
+    if (detectedTonic >= 0)
+    {
+        auto& active = getSharedState();
+        if (detectedTonic != active.getTonic())
+            active.setTonic (detectedTonic);
+    }
+
+    const auto generating = parameters.generate->get();
+    const bool melodyOutput = parameterState.state.getProperty (IDs::melodyOutput, false);
+    if (generating && ! melodyOutput)
+    {
+        DivisionPitchReport report;
+        while (engine.pitchReportQueue.tryDequeue (report))
+            if (report.division >= 0 && report.division < Parameters::numDivisionPitchParameters)
+                if (auto* parameter = parameters.divisionPitch[(size_t) report.division])
+                    parameter->setValueNotifyingHost (report.value);
+    }
+
+    outputKeyboardEvents.drainInto (outputKeyboardState);
+    inputKeyboardEvents.drainInto (inputKeyboardState);
+}

@@ -1,0 +1,155 @@
+#include "CorvalinAudioProcessor.h"
+
+#include "music/Identifiers.h"
+#include "processor/StateMigration.h"
+#include "processor/StateValidation.h"
+#include "processor/StateBlob.h"
+
+namespace
+{
+// Parameter-tree properties that belong to the machine and the user's setup, not to a
+// document: a load keeps the instance's own values.
+struct DeviceSettings
+{
+    juce::var mpeEnabled, mpeUpperZone, mpeMemberChannels, mpePitchBendRange, pitchBendRange, colourScheme;
+
+    static DeviceSettings readFrom (const APVTS& parameterState)
+    {
+        const auto mpe = parameterState.getMpeSettings();
+        const auto& tree = parameterState.state;
+        return { tree.getProperty (IDs::mpeEnabled, false),
+                 mpe.upperZone,
+                 mpe.memberChannels,
+                 mpe.pitchBendRange,
+                 parameterState.getPitchBendRange(),
+                 parameterState.getColourScheme() };
+    }
+
+    void writeTo (juce::ValueTree tree) const
+    {
+        tree.setProperty (IDs::mpeEnabled, mpeEnabled, nullptr);
+        tree.setProperty (IDs::mpeUpperZone, mpeUpperZone, nullptr);
+        tree.setProperty (IDs::mpeMemberChannels, mpeMemberChannels, nullptr);
+        tree.setProperty (IDs::mpePitchBendRange, mpePitchBendRange, nullptr);
+        tree.setProperty (IDs::pitchBendRange, pitchBendRange, nullptr);
+        tree.setProperty (IDs::colourScheme, colourScheme, nullptr);
+    }
+};
+
+juce::int64 lastModifiedOf (const juce::ValueTree& tree)
+{
+    return (juce::int64) tree.getProperty (IDs::lastModified, 0);
+}
+} // namespace
+
+void CorvalinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::ValueTree document (IDs::GlobalState);
+    document.appendChild (parameterState.copyState(), nullptr);
+    document.setProperty (IDs::instanceSyncEnabled, instanceSyncEnabled, nullptr);
+    document.appendChild (getSharedState().state.createCopy(), nullptr);
+
+    if (! parameters.generate->get())
+        document.appendChild (engine.createFrozenState(), nullptr);
+
+    writeStateBlob (document, destData);
+}
+
+void CorvalinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto document = migrateState (readStateBlob (data, sizeInBytes));
+    if (! document.isValid() || ! validateGlobalState (document))
+        return;
+
+    // The scheme arrives after the load, through the async update, so the editor rebuilds once.
+    const auto restoredScheme = document.getChildWithName (parameterState.state.getType())
+                                    .getProperty (IDs::colourScheme)
+                                    .toString();
+    if (restoredScheme.isNotEmpty() && restoredScheme != parameterState.getColourScheme())
+    {
+        pendingColourScheme = restoredScheme;
+        triggerAsyncUpdate();
+    }
+
+    loadState (document, false);
+    engine.refreshFromState();
+}
+
+void CorvalinAudioProcessor::handleAsyncUpdate()
+{
+    if (pendingColourScheme.isEmpty())
+        return;
+    parameterState.state.setProperty (IDs::colourScheme, pendingColourScheme, nullptr);
+    pendingColourScheme = {};
+}
+
+void CorvalinAudioProcessor::loadState (const juce::ValueTree& globalState, bool forceSharedState,
+                                        std::optional<bool> instanceSyncOverride)
+{
+    const auto deviceSettings = DeviceSettings::readFrom (parameterState);
+
+    const auto parameterChild = globalState.getChildWithName (parameterState.state.getType());
+    if (parameterChild.isValid())
+        parameterState.replaceState (parameterChild.createCopy());
+
+    const auto newSyncFlag = instanceSyncOverride.has_value()
+                                 ? *instanceSyncOverride
+                                 : (bool) globalState.getProperty (IDs::instanceSyncEnabled, true);
+
+    auto sharedChild = globalState.getChildWithName (IDs::SharedState);
+    if (sharedChild.isValid())
+    {
+        if (newSyncFlag)
+        {
+            // Another instance's newer edits win over an older document, unless forced.
+            const auto newer = lastModifiedOf (sharedChild) > lastModifiedOf (sharedState->state);
+            if ((newer || forceSharedState) && sharedState->setterSuppressionCount.load() <= 0)
+            {
+                auto loaded = sharedChild.createCopy();
+                if (forceSharedState)
+                    loaded.setProperty (IDs::lastModified, juce::Time::currentTimeMillis(), nullptr);
+                sharedState->state = loaded;
+                if (forceSharedState)
+                    sharedState->setDirty (false);
+            }
+        }
+        else
+        {
+            if (privateSharedState == nullptr)
+                privateSharedState = std::make_unique<SharedState>();
+            privateSharedState->state.copyPropertiesFrom (sharedChild, nullptr);
+            if (forceSharedState)
+                privateSharedState->setDirty (false);
+        }
+    }
+
+    if (newSyncFlag != instanceSyncEnabled)
+    {
+        instanceSyncEnabled = newSyncFlag;
+        engine.setupSharedStateCallback();
+        activeStateChanged();
+    }
+
+    deviceSettings.writeTo (parameterState.state);
+
+    const auto frozenChild = globalState.getChildWithName (IDs::FrozenState);
+    if (frozenChild.isValid() && ! parameters.generate->get())
+        engine.restoreFrozenState (frozenChild);
+
+    // The trees were replaced, not edited: bring the tuning and the published settings up to
+    // date so no note is retuned by a tuning that is no longer selected.
+    publishParameterTreeSettings();
+    updateTuning();
+}
+
+juce::ValueTree CorvalinAudioProcessor::createPresetState()
+{
+    juce::ValueTree document (IDs::GlobalState);
+    document.appendChild (parameterState.copyState(), nullptr);
+
+    auto shared = getSharedState().state.createCopy();
+    shared.removeProperty (IDs::dirty, nullptr);
+    shared.removeProperty (IDs::lastModified, nullptr);
+    document.appendChild (shared, nullptr);
+    return document;
+}

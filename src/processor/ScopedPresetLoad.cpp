@@ -1,0 +1,17 @@
+#include "ScopedPresetLoad.h"
+
+#include "processor/CorvalinAudioProcessor.h"
+
+ScopedPresetLoad::ScopedPresetLoad (CorvalinAudioProcessor& processorToPause, SharedState& stateToGuard,
+                                    const juce::String& name)
+    : processor (processorToPause), state (stateToGuard), presetName (name)
+{
+    ++state.dirtySuppressionCount;
+    processor.suspendProcessing (true);
+}
+
+ScopedPresetLoad::~ScopedPresetLoad()
+{
+    processor.suspendProcessing (false);
+    --state.dirtySuppressionCount;
+}

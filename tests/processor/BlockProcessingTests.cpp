@@ -1,0 +1,199 @@
+#include "ProcessorTestSupport.h"
+
+#include "music/Identifiers.h"
+#include "processor/KeyboardEventFifo.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct MovingPlayHead : juce::AudioPlayHead
+{
+    juce::int64 samples = 0;
+    double bpm = 120.0, sampleRate = 48000.0;
+    bool playing = true;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setTimeInSamples (samples);
+        info.setTimeInSeconds ((double) samples / sampleRate);
+        info.setPpqPosition ((double) samples / sampleRate * bpm / 60.0);
+        info.setTimeSignature (juce::AudioPlayHead::TimeSignature {});
+        info.setIsPlaying (playing);
+        return info;
+    }
+};
+
+juce::MidiBuffer notesOn (std::initializer_list<std::tuple<int, int, int>> channelNoteVelocity)
+{
+    juce::MidiBuffer midi;
+    int position = 0;
+    for (const auto& [channel, note, velocity] : channelNoteVelocity)
+        midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) velocity), position++);
+    return midi;
+}
+
+// Runs blocks until the engine has taken the queued state and the timer has run.
+int tonicAfter (CorvalinAudioProcessor& processor, juce::MidiBuffer midi)
+{
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer empty;
+    processor.processBlock (buffer, empty);
+    processor.processBlock (buffer, midi);
+    pumpMessages (80);
+    return processor.getSharedState().getTonic();
+}
+} // namespace
+
+TEST (BlockProcessing, MidiToTonicTakesTheLastNoteOnOfChannelOne)
+{
+    struct Case
+    {
+        const char* name;
+        juce::MidiBuffer midi;
+        bool editorOpen, editorInput;
+        int expectedTonic;
+    };
+    const std::vector<Case> cases {
+        { "two note-ons, the last wins", notesOn ({ { 1, 62, 100 }, { 1, 67, 100 } }), false, false, 7 },
+        { "channel 2 is ignored", notesOn ({ { 2, 62, 100 } }), false, false, 0 },
+        { "velocity 0 is a note-off", notesOn ({ { 1, 62, 0 } }), false, false, 0 },
+        { "harmony editor open", notesOn ({ { 1, 62, 100 } }), true, false, 0 },
+        { "harmony editor takes the input", notesOn ({ { 1, 62, 100 } }), true, true, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        CorvalinAudioProcessor processor;
+        prepare (processor, 48000.0, 256);
+        processor.parameterState.state.setProperty (IDs::midiInputSetsTonic, true, nullptr);
+        processor.harmonyEditorOpen = c.editorOpen;
+        processor.harmonyEditorMidiInput = c.editorInput;
+        EXPECT_EQ (tonicAfter (processor, c.midi), c.expectedTonic) << c.name;
+    }
+
+    CorvalinAudioProcessor off;
+    prepare (off, 48000.0, 256);
+    EXPECT_EQ (tonicAfter (off, notesOn ({ { 1, 62, 100 } })), 0) << "MIDI to Tonic off";
+}
+
+TEST (BlockProcessing, HarmonyEditorInputReachesTheInputKeyboard)
+{
+    CorvalinAudioProcessor processor;
+    prepare (processor, 48000.0, 256);
+    processor.harmonyEditorMidiInput = true;
+    juce::AudioBuffer<float> buffer (2, 256);
+    auto midi = notesOn ({ { 3, 64, 90 } });
+    processor.processBlock (buffer, midi);
+    pumpMessages (80);
+    EXPECT_TRUE (processor.inputKeyboardState.isNoteOn (3, 64));
+}
+
+TEST (BlockProcessing, DivisionPitchReportsWaitWhileGenerateIsOff)
+{
+    CorvalinAudioProcessor processor;
+    setParameter (processor, "generate", 0.0f);
+    const auto beforeFreeze = processor.parameters.divisionPitch[3]->get();
+
+    ASSERT_TRUE (processor.engine.pitchReportQueue.tryEnqueue ({ 3, 0.25f }));
+    ASSERT_TRUE (processor.engine.pitchReportQueue.tryEnqueue ({ 64, 0.75f }));
+    pumpMessages (80);
+    EXPECT_FLOAT_EQ (processor.parameters.divisionPitch[3]->get(), beforeFreeze);
+
+    setParameter (processor, "generate", 1.0f);
+    pumpMessages (80);
+    EXPECT_FLOAT_EQ (processor.parameters.divisionPitch[3]->get(), 0.25f);
+    DivisionPitchReport left;
+    EXPECT_FALSE (processor.engine.pitchReportQueue.tryDequeue (left)) << "index 64 is dropped";
+}
+
+TEST (BlockProcessing, SurvivesWhatHostsDo)
+{
+    CorvalinAudioProcessor processor;
+    MovingPlayHead playHead;
+    juce::MidiBuffer midi;
+
+    // Before any prepareToPlay, and with empty blocks.
+    juce::AudioBuffer<float> early (2, 128);
+    early.applyGain (0.0f);
+    early.setSample (0, 5, 1.0f);
+    processor.processBlock (early, midi);
+    EXPECT_EQ (early.getMagnitude (0, 128), 0.0f);
+    juce::AudioBuffer<float> empty (2, 0);
+    processor.processBlock (empty, midi);
+
+    processor.getSharedState().setDawSync (true);
+    juce::Random random (42);
+    for (const double rate : { 44100.0, 96000.0, 22050.0 })
+    {
+        prepare (processor, rate, 1024);
+        playHead.sampleRate = rate;
+        for (int block = 0; block < 300; ++block)
+        {
+            const auto size = random.nextInt (1025);
+            juce::AudioBuffer<float> buffer (2, size);
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, size);
+            juce::MidiBuffer blockMidi;
+            processor.setPlayHead (block % 7 == 0 ? nullptr : &playHead);
+            processor.processBlock (buffer, blockMidi);
+            playHead.samples += size;
+            if (size > 0)
+                ASSERT_EQ (buffer.getMagnitude (0, size), 0.0f) << "the output is always cleared";
+        }
+        processor.releaseResources();
+    }
+    processor.setPlayHead (nullptr);
+}
+
+TEST (BlockProcessing, IncomingMidiPassesThrough)
+{
+    CorvalinAudioProcessor processor;
+    prepare (processor, 48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    auto midi = notesOn ({ { 5, 70, 80 } });
+    midi.addEvent (juce::MidiMessage::controllerEvent (5, 1, 64), 10);
+    processor.processBlock (buffer, midi);
+
+    int noteOns = 0, controllers = 0;
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+        noteOns += message.isNoteOn() && message.getChannel() == 5 && message.getNoteNumber() == 70;
+        controllers += message.isController() && message.getChannel() == 5;
+    }
+    EXPECT_EQ (noteOns, 1);
+    EXPECT_EQ (controllers, 1);
+}
+
+TEST (KeyboardEventFifo, ShowsNotesAndClearsTheKeyboardAfterAnOverflow)
+{
+    KeyboardEventFifo fifo;
+    juce::MidiKeyboardState keyboard;
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (2, 72, (juce::uint8) 100), 3);
+    midi.addEvent (juce::MidiMessage::pitchWheel (1, 9000), 4);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 5);
+    fifo.push (midi);
+    fifo.drainInto (keyboard);
+    EXPECT_FALSE (keyboard.isNoteOn (1, 60));
+    EXPECT_TRUE (keyboard.isNoteOn (2, 72));
+
+    juce::MidiBuffer flood;
+    for (int i = 0; i < KeyboardEventFifo::capacity + 10; ++i)
+        flood.addEvent (juce::MidiMessage::noteOn (3, i % 128, (juce::uint8) 90), i);
+    fifo.push (flood);
+    juce::MidiBuffer ends;
+    for (int note = 0; note < 128; ++note)
+        ends.addEvent (juce::MidiMessage::noteOff (3, note), 0);
+    fifo.drainInto (keyboard);
+    fifo.push (ends);
+    fifo.drainInto (keyboard);
+    EXPECT_FALSE (keyboard.isNoteOn (2, 72)) << "an overflow ends what was shown";
+    for (int note = 0; note < 128; ++note)
+        EXPECT_FALSE (keyboard.isNoteOn (3, note));
+}
