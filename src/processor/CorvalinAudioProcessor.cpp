@@ -1,4 +1,5 @@
 #include "CorvalinAudioProcessor.h"
+#include "gui/framework/CorvalinEditor.h"
 
 #include "music/Identifiers.h"
 #include "processor/PresetStorage.h"
@@ -80,8 +81,15 @@ double CorvalinAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool CorvalinAudioProcessor::acceptsMidi() const { return true; }
 bool CorvalinAudioProcessor::producesMidi() const { return true; }
 bool CorvalinAudioProcessor::isMidiEffect() const { return false; }
-juce::AudioProcessorEditor* CorvalinAudioProcessor::createEditor() { return nullptr; }
-bool CorvalinAudioProcessor::hasEditor() const { return false; }
+juce::AudioProcessorEditor* CorvalinAudioProcessor::createEditor()
+{
+    // No typed setter of the process-wide state takes effect while the editor builds its controls.
+    ++sharedState->setterSuppressionCount;
+    const juce::ScopeGuard lower { [this] { --sharedState->setterSuppressionCount; } };
+    return new CorvalinEditor (*this);
+}
+
+bool CorvalinAudioProcessor::hasEditor() const { return true; }
 int CorvalinAudioProcessor::getNumPrograms() { return 1; }
 int CorvalinAudioProcessor::getCurrentProgram() { return 0; }
 void CorvalinAudioProcessor::setCurrentProgram (int) {}

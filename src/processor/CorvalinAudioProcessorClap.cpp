@@ -1,11 +1,12 @@
 #include "CorvalinAudioProcessor.h"
 
-// Until the direct CLAP path is built in, the CLAP wrapper is told to use processBlock with
-// MIDI, which plays the same engine block.
-bool CorvalinAudioProcessor::supportsDirectProcess() { return false; }
-bool CorvalinAudioProcessor::supportsNoteDialectClap (bool) { return false; }
+// The CLAP wrapper hands every process call to processClapDirect (ClapProcessing.cpp): CLAP
+// notes in, CLAP notes with tuning expressions out.
+bool CorvalinAudioProcessor::supportsDirectProcess() { return true; }
+bool CorvalinAudioProcessor::supportsNoteDialectClap (bool) { return true; }
 
-clap_process_status CorvalinAudioProcessor::clap_direct_process (const clap_process*) noexcept
+clap_process_status CorvalinAudioProcessor::clap_direct_process (const clap_process* process) noexcept
 {
+    processClapDirect (process);
     return CLAP_PROCESS_CONTINUE;
 }

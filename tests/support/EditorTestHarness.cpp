@@ -30,4 +30,18 @@ juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> 
                              juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1, false);
 }
 
+OpenEditor::OpenEditor (CorvalinAudioProcessor& p) : processor (p)
+{
+    auto* created = dynamic_cast<CorvalinEditor*> (processor.createEditorIfNeeded());
+    editor.reset (created);
+}
+
+OpenEditor::~OpenEditor()
+{
+    if (editor != nullptr)
+    {
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+}
 } // namespace editortest

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/framework/CorvalinEditor.h"
+#include "processor/CorvalinAudioProcessor.h"
 
 #include <functional>
 #include <memory>
@@ -16,4 +17,19 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds 
 // A mouse event at a position of a component, as the component itself would receive it.
 juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> position);
 
+// An editor opened on a processor the way a host opens one, closed when this goes away.
+class OpenEditor
+{
+public:
+    explicit OpenEditor (CorvalinAudioProcessor& processor);
+    ~OpenEditor();
+
+    CorvalinEditor& operator*() const { return *editor; }
+    CorvalinEditor* operator->() const { return editor.get(); }
+    CorvalinEditor* get() const { return editor.get(); }
+
+private:
+    CorvalinAudioProcessor& processor;
+    std::unique_ptr<CorvalinEditor> editor;
+};
 } // namespace editortest

@@ -101,7 +101,9 @@ TEST (ClapPlugin, ListsParametersWithUniqueIdsValuesAndTexts)
     ASSERT_NE (params, nullptr);
 
     const auto count = params->count (instance.plugin);
+    EXPECT_EQ (count, 82u);
     std::set<clap_id> ids;
+    std::set<std::string> names;
     for (uint32_t i = 0; i < count; ++i)
     {
         clap_param_info info {};
@@ -109,6 +111,7 @@ TEST (ClapPlugin, ListsParametersWithUniqueIdsValuesAndTexts)
         EXPECT_TRUE (ids.insert (info.id).second) << "duplicate id at " << i;
         EXPECT_NE (info.id, CLAP_INVALID_ID);
         EXPECT_GT (std::strlen (info.name), 0u);
+        names.insert (info.name);
         EXPECT_LE (info.min_value, info.default_value);
         EXPECT_LE (info.default_value, info.max_value);
 
@@ -122,6 +125,7 @@ TEST (ClapPlugin, ListsParametersWithUniqueIdsValuesAndTexts)
         double back = -1.0e9;
         EXPECT_TRUE (params->text_to_value (instance.plugin, info.id, text, &back));
     }
+    EXPECT_EQ (names.size(), (size_t) count); // hosts list them by name
     EXPECT_FALSE (params->get_info (instance.plugin, count, nullptr));
     double unused = 0;
     EXPECT_FALSE (params->get_value (instance.plugin, CLAP_INVALID_ID, &unused));

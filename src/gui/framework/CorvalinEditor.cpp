@@ -1,0 +1,298 @@
+#include "CorvalinEditor.h"
+
+#include "DialogOverlay.h"
+#include "EmbeddedDocuments.h"
+#include "GridColours.h"
+#include "SettingsDialog.h"
+#include "Style.h"
+#include "gui/main/MainComponent.h"
+#include "music/Identifiers.h"
+#include "processor/CorvalinAudioProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::Identifier colourSchemesSection { "ColourSchemes" };
+const juce::Identifier burntOrange { "BurntOrange" };
+const juce::Identifier transitionSection { "ColourSchemeTransition" };
+
+constexpr int minWidth = 400, minHeight = 350, maxWidth = 1600, maxHeight = 1280;
+constexpr double aspectRatio = 1.25;
+
+// Beyond this a stored factor is taken as garbage rather than as a wish for a huge window.
+constexpr double largestSensibleFactor = 10.0;
+} // namespace
+
+// Shows the picture of the old main window while it fades out over the new one.
+class CorvalinEditor::CacheOverlay : public juce::Component
+{
+public:
+    explicit CacheOverlay (const juce::Image& imageToShow) : image (imageToShow) {}
+
+    void paint (juce::Graphics& g) override
+    {
+        if (image.getWidth() > 0 && image.getHeight() > 0)
+            g.drawImageTransformed (image, juce::AffineTransform::scale ((float) getWidth() / (float) image.getWidth(),
+                                                                         (float) getHeight() / (float) image.getHeight()));
+    }
+
+private:
+    const juce::Image& image;
+};
+
+CorvalinEditor::CorvalinEditor (CorvalinAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      styleDocument (parseStyleDocument()),
+      gridColoursDocument (parseGridColoursDocument()),
+      style (Style::getInstance()),
+      gridColours (GridColours::getInstance()),
+      processor (p)
+{
+    style->tree = styleDocument.getChildWithName (IDs::Style);
+    if (const auto defaultScheme = style->tree.getChildWithName (colourSchemesSection).getChildWithName (burntOrange); defaultScheme.isValid())
+        style->loadColourScheme (defaultScheme);
+
+    gridColours->tree = gridColoursDocument;
+    style->setColourScheme (processor.parameterState.getColourScheme());
+
+    mainComponent = buildMainComponent();
+    addAndMakeVisible (*mainComponent);
+
+    constrainer.setSizeLimits (minWidth, minHeight, maxWidth, maxHeight);
+    constrainer.setFixedAspectRatio (aspectRatio);
+    setConstrainer (&constrainer);
+    setResizable (true, true);
+
+    scaleFactor = sanitiseScaleFactor (processor.parameterState.state.getProperty (IDs::pluginScaleFactor, scaleFactor));
+    setSize ((int) ((float) logicalWidth * scaleFactor), (int) ((float) logicalHeight * scaleFactor));
+    mainComponent->setBounds (0, 0, logicalWidth, logicalHeight);
+
+    displayScale = getDisplayScale();
+}
+
+juce::Component* CorvalinEditor::getCacheOverlay() const noexcept
+{
+    return cacheOverlay.get();
+}
+
+CorvalinEditor::~CorvalinEditor()
+{
+    cancelPendingUpdate();
+}
+
+float CorvalinEditor::sanitiseScaleFactor (double stored)
+{
+    if (! std::isfinite (stored) || stored <= 0.0 || stored > largestSensibleFactor)
+        return 1.0f;
+
+    // The smallest factor whose truncated height still meets the minimum height.
+    const double smallest = juce::jmax ((double) minWidth / logicalWidth, (double) minHeight / logicalHeight);
+    const double largest = juce::jmin ((double) maxWidth / logicalWidth, (double) maxHeight / logicalHeight);
+    return (float) juce::jlimit (smallest, largest, stored);
+}
+
+std::unique_ptr<MainComponent> CorvalinEditor::buildMainComponent()
+{
+    auto main = std::make_unique<MainComponent> (processor);
+
+    auto& mainLookAndFeel = main->getMainLookAndFeel();
+    mainLookAndFeel.popupParentComponent = main.get();
+    mainLookAndFeel.backdropComponent = this;
+
+    auto& divisionsLookAndFeel = main->getDivisionsLookAndFeel();
+    divisionsLookAndFeel.popupParentComponent = main.get();
+    divisionsLookAndFeel.backdropComponent = this;
+
+    main->onColourSchemeChanged = [this] { applyColourSchemeChange(); };
+    return main;
+}
+
+void CorvalinEditor::resized()
+{
+    scaleFactor = (float) getWidth() / (float) logicalWidth;
+
+    if (mainComponent != nullptr)
+        mainComponent->setTransform (juce::AffineTransform::scale (scaleFactor));
+
+    processor.parameterState.state.setProperty (IDs::pluginScaleFactor, (double) scaleFactor, nullptr);
+}
+
+void CorvalinEditor::moved()
+{
+    checkDisplayScale();
+}
+
+void CorvalinEditor::parentSizeChanged()
+{
+    checkDisplayScale();
+}
+
+void CorvalinEditor::setScaleFactor (float newScale)
+{
+    hostScaleFactor = newScale;
+    juce::AudioProcessorEditor::setScaleFactor (newScale);
+}
+
+void CorvalinEditor::handleAsyncUpdate()
+{
+    repaint();
+}
+
+float CorvalinEditor::getDisplayScale() const
+{
+    auto usable = [] (double scale) { return scale > 0.0 && scale != 1.0; };
+
+    if (auto* top = getTopLevelComponent(); top != nullptr && top->getWidth() > 0 && top->getHeight() > 0)
+    {
+        const auto screenBounds = top->getScreenBounds();
+        const juce::Displays::Display* best = nullptr;
+        int bestOverlap = -1;
+
+        for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+        {
+            const auto overlap = display.totalArea.getIntersection (screenBounds);
+            const int area = overlap.getWidth() * overlap.getHeight();
+            if (area >= bestOverlap)
+            {
+                bestOverlap = area;
+                best = &display;
+            }
+        }
+
+        if (best != nullptr && usable (best->scale))
+            return (float) best->scale;
+    }
+
+    if (const auto approximate = juce::Component::getApproximateScaleFactorForComponent (this); usable (approximate))
+        return approximate;
+
+    if (const auto global = juce::Desktop::getInstance().getGlobalScaleFactor(); usable (global))
+        return global;
+
+    if (usable (hostScaleFactor))
+        return hostScaleFactor;
+
+    return 1.0f;
+}
+
+void CorvalinEditor::checkDisplayScale()
+{
+    const auto current = getDisplayScale();
+    if (std::abs (current - displayScale) < 0.01f)
+        return;
+
+    displayScale = current;
+    snapshot = {};
+
+    if (cacheOverlay != nullptr)
+    {
+        animator.cancelAnimation (cacheOverlay.get(), false);
+        removeChildComponent (cacheOverlay.get());
+        cacheOverlay.reset();
+        transitionActive = false;
+    }
+}
+
+void CorvalinEditor::applyColourSchemeChange()
+{
+    if (mainComponent == nullptr || mainComponent->getWidth() <= 0 || mainComponent->getHeight() <= 0)
+    {
+        style->setColourScheme (processor.parameterState.getColourScheme());
+        recreateMainComponent();
+        return;
+    }
+
+    if (! transitionActive)
+        snapshot = mainComponent->createComponentSnapshot (mainComponent->getLocalBounds(), true, getDisplayScale() * scaleFactor);
+
+    showCacheOverlayImmediately();
+
+    style->setColourScheme (processor.parameterState.getColourScheme());
+
+    const bool settingsWereOpen = mainComponent->aboutDialogOpen;
+    recreateMainComponent();
+
+    if (settingsWereOpen && mainComponent != nullptr)
+    {
+        mainComponent->aboutDialogOpen = true;
+        mainComponent->showSettingsDialog();
+    }
+
+    if (cacheOverlay != nullptr && transitionActive)
+        startFadeTransition();
+}
+
+void CorvalinEditor::showCacheOverlayImmediately()
+{
+    if (mainComponent == nullptr || ! snapshot.isValid() || transitionActive)
+        return;
+
+    const auto section = style->tree.getChildWithName (transitionSection);
+    if (! (bool) section.getProperty ("enabled", true))
+    {
+        snapshot = {};
+        return;
+    }
+
+    transitionActive = true;
+    if (cacheOverlay != nullptr)
+        animator.cancelAnimation (cacheOverlay.get(), false);
+    cacheOverlay = std::make_unique<CacheOverlay> (snapshot);
+    cacheOverlay->setBounds (getLocalBounds());
+    cacheOverlay->setPaintingIsUnclipped (true);
+    cacheOverlay->setOpaque (false);
+    addAndMakeVisible (*cacheOverlay);
+    cacheOverlay->setAlpha (1.0f);
+    cacheOverlay->toFront (false);
+}
+
+void CorvalinEditor::startFadeTransition()
+{
+    const auto section = style->tree.getChildWithName (transitionSection);
+    const int duration = (int) section.getProperty ("fadeDurationMs", 250);
+
+    animator.animateComponent (cacheOverlay.get(), cacheOverlay->getBounds(), 0.0f, duration, false, 1.0, 1.0);
+
+    juce::Timer::callAfterDelay (juce::jmax (1, duration + 50), [weakThis = juce::WeakReference<CorvalinEditor> (this)]
+    {
+        auto* self = weakThis.get();
+        if (self == nullptr)
+            return;
+
+        if (self->cacheOverlay != nullptr)
+        {
+            self->animator.cancelAnimation (self->cacheOverlay.get(), false);
+            self->removeChildComponent (self->cacheOverlay.get());
+            self->cacheOverlay.reset();
+        }
+        self->snapshot = {};
+        self->transitionActive = false;
+    });
+}
+
+void CorvalinEditor::recreateMainComponent()
+{
+    auto fresh = buildMainComponent();
+    fresh->setBounds (0, 0, logicalWidth, logicalHeight);
+
+    const bool keepOverlay = cacheOverlay != nullptr && transitionActive;
+    if (keepOverlay)
+        removeChildComponent (cacheOverlay.get());
+
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* child = getChildComponent (i); child != resizableCorner.get())
+            removeChildComponent (child);
+
+    mainComponent = std::move (fresh);
+    addAndMakeVisible (*mainComponent);
+
+    if (keepOverlay)
+    {
+        addAndMakeVisible (*cacheOverlay);
+        cacheOverlay->toFront (false);
+    }
+
+    resized();
+    repaint();
+}

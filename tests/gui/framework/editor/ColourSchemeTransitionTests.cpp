@@ -1,0 +1,135 @@
+#include "support/EditorTestHarness.h"
+#include "gui/framework/SettingsDialog.h"
+#include "gui/framework/Style.h"
+#include "gui/main/MainComponent.h"
+#include "music/Identifiers.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ColourSchemeTransition : public ::testing::Test
+{
+protected:
+    CorvalinAudioProcessor processor;
+    editortest::OpenEditor editor { processor };
+
+    void setScheme (const juce::String& name)
+    {
+        processor.parameterState.state.setProperty (IDs::colourScheme, name, nullptr);
+    }
+};
+
+TEST_F (ColourSchemeTransition, OverlayOnTopThenNewMainWindowThenGone)
+{
+    auto* oldMain = editor->getMainComponent();
+    juce::Component::SafePointer<juce::Component> oldMainWatch (oldMain);
+    EXPECT_EQ (Style::getInstance()->getColour ("highlightedBackgroundColour"), juce::Colour (0xffe29453));
+
+    setScheme ("SlateBlue");
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != oldMain; }, 1000));
+
+    EXPECT_EQ (oldMainWatch.getComponent(), nullptr);
+    auto* overlay = editor->getCacheOverlay();
+    ASSERT_NE (overlay, nullptr);
+    EXPECT_TRUE (editor->isTransitionActive());
+    // Above the new main window; only the always-on-top resize corner may sit higher.
+    EXPECT_GT (editor->getIndexOfChildComponent (overlay), editor->getIndexOfChildComponent (editor->getMainComponent()));
+    for (int i = editor->getIndexOfChildComponent (overlay) + 1; i < editor->getNumChildComponents(); ++i)
+        EXPECT_TRUE (editor->getChildComponent (i)->isAlwaysOnTop());
+    EXPECT_EQ (overlay->getBounds(), editor->getLocalBounds());
+    EXPECT_EQ (Style::getInstance()->getColour ("highlightedBackgroundColour"), juce::Colour (0xff5c8fee));
+
+    // The new main window and the resize corner are still there under the overlay.
+    EXPECT_EQ (editor->getMainComponent()->getParentComponent(), editor.get());
+    ASSERT_NE (editor->resizableCorner, nullptr);
+    EXPECT_EQ (editor->resizableCorner->getParentComponent(), editor.get());
+
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return editor->getCacheOverlay() == nullptr; }, 1000));
+    EXPECT_FALSE (editor->isTransitionActive());
+    EXPECT_EQ (editor->resizableCorner->getParentComponent(), editor.get());
+}
+
+TEST_F (ColourSchemeTransition, ASecondChangeDuringTheFadeKeepsOneOverlay)
+{
+    setScheme ("SageGreen");
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->isTransitionActive(); }, 1000));
+    auto* firstOverlay = editor->getCacheOverlay();
+    auto* firstMain = editor->getMainComponent();
+
+    setScheme ("GoldenYellow");
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != firstMain; }, 1000));
+    EXPECT_EQ (editor->getCacheOverlay(), firstOverlay);
+    EXPECT_EQ (Style::getInstance()->getColour ("tickBoxFillColour"), juce::Colour (0xffedc24a));
+
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return editor->getCacheOverlay() == nullptr; }, 1000));
+}
+
+TEST_F (ColourSchemeTransition, SameSchemeOrOtherPropertiesChangeNothing)
+{
+    auto* main = editor->getMainComponent();
+    setScheme ("BurntOrange");
+    processor.parameterState.state.setProperty (IDs::melodyOutput, true, nullptr);
+    editortest::pumpMessages (50);
+    EXPECT_EQ (editor->getMainComponent(), main);
+    EXPECT_EQ (editor->getCacheOverlay(), nullptr);
+}
+
+TEST_F (ColourSchemeTransition, PickingASchemeInTheSettingsDialogReopensIt)
+{
+    auto* main = editor->getMainComponent();
+    main->showSettingsDialog();
+    ASSERT_TRUE (main->aboutDialogOpen);
+    auto* settings = dynamic_cast<SettingsDialog*> (main->getOverlay()->getDialog());
+    ASSERT_NE (settings, nullptr);
+
+    // A real click on a swatch: the window that holds the swatch is replaced afterwards.
+    auto& swatches = settings->getColourSchemeSelector().getButtons();
+    ASSERT_EQ (swatches.size(), 4u);
+    swatches[3]->triggerClick();
+
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != main; }, 1000));
+    EXPECT_EQ (processor.parameterState.getColourScheme(), "SlateBlue");
+
+    auto* newMain = editor->getMainComponent();
+    EXPECT_TRUE (newMain->aboutDialogOpen);
+    ASSERT_NE (newMain->getOverlay(), nullptr);
+    auto* reopened = dynamic_cast<SettingsDialog*> (newMain->getOverlay()->getDialog());
+    ASSERT_NE (reopened, nullptr);
+    EXPECT_EQ (reopened->getColourSchemeSelector().getSelectedScheme(), "SlateBlue");
+    EXPECT_EQ (newMain->getOverlay()->getBounds(), newMain->getLocalBounds());
+}
+
+TEST_F (ColourSchemeTransition, DisabledTransitionRebuildsWithoutOverlay)
+{
+    auto section = Style::getInstance()->tree.getChildWithName ("ColourSchemeTransition");
+    ASSERT_TRUE (section.isValid());
+    section.setProperty ("enabled", "false", nullptr);
+
+    auto* main = editor->getMainComponent();
+    setScheme ("SageGreen");
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != main; }, 1000));
+    EXPECT_EQ (editor->getCacheOverlay(), nullptr);
+    EXPECT_FALSE (editor->isTransitionActive());
+}
+
+TEST (ColourSchemeTransitionLifetime, ClosingTheEditorDuringTheFadeIsSafe)
+{
+    CorvalinAudioProcessor processor;
+    {
+        editortest::OpenEditor editor (processor);
+        processor.parameterState.state.setProperty (IDs::colourScheme, "SlateBlue", nullptr);
+        ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->isTransitionActive(); }, 1000));
+    }
+    // The delayed clean-up and the animator must find the editor gone and do nothing.
+    editortest::pumpMessages (400);
+
+    // A change posted just before the editor closes is dropped too.
+    {
+        editortest::OpenEditor editor (processor);
+        processor.parameterState.state.setProperty (IDs::colourScheme, "SageGreen", nullptr);
+    }
+    editortest::pumpMessages (100);
+    SUCCEED();
+}
+} // namespace
