@@ -1,5 +1,6 @@
 // Drives the engine's block processing through ten minutes of audio under the heaviest loop
 // settings and prints how long the blocks take (percentages are of the block's duration).
+#include "InertAudioProcessor.h"
 #include "MelodyBench.h"
 #include "engine/MelodyProcessor.h"
 #include "music/CorvalinTuning.h"
@@ -20,25 +21,9 @@ constexpr double sampleRate = 48000.0;
 constexpr double seconds = 600.0;
 
 // Owns what the engine needs, as the plug-in's processor does.
-struct BenchOwner : juce::AudioProcessor
+struct BenchOwner : InertAudioProcessor
 {
-    BenchOwner() : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)) {}
-    const juce::String getName() const override { return "bench"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    BenchOwner() : InertAudioProcessor ("bench") {}
 };
 
 void setParameter (juce::RangedAudioParameter* parameter, float value)

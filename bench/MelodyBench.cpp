@@ -1,4 +1,5 @@
 // The melody rows of the engine benchmark (percentages are of the block's duration).
+#include "InertAudioProcessor.h"
 #include "MelodyBench.h"
 
 #include "engine/MelodyProcessor.h"
@@ -19,25 +20,9 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr double seconds = 600.0;
 
-struct MelodyBenchOwner : juce::AudioProcessor
+struct MelodyBenchOwner : InertAudioProcessor
 {
-    MelodyBenchOwner() : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)) {}
-    const juce::String getName() const override { return "melody bench"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    MelodyBenchOwner() : InertAudioProcessor ("melody bench") {}
 };
 
 void setParameter (juce::RangedAudioParameter* parameter, float value)

@@ -2,11 +2,6 @@
 
 #include "music/Identifiers.h"
 
-EngineFixture::Processor::Processor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-{
-}
-
 EngineFixture::EngineFixture (double rate)
     : sampleRate (rate), shared (SharedState::getInstance())
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InertAudioProcessor.h"
 #include "engine/MelodyProcessor.h"
 #include "music/CorvalinTuning.h"
 #include "processor/APVTS.h"
@@ -69,25 +70,9 @@ public:
     bool manualStart() const { return engine->manualStart; }
     void setManualStart (bool on) { engine->manualStart = on; }
 
-    struct Processor : juce::AudioProcessor
+    struct Processor : InertAudioProcessor
     {
-        Processor();
-        const juce::String getName() const override { return "EngineFixture"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0; }
-        bool acceptsMidi() const override { return true; }
-        bool producesMidi() const override { return true; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
+        Processor() : InertAudioProcessor ("EngineFixture") {}
     };
 
     double sampleRate;
