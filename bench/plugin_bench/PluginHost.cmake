@@ -1,6 +1,7 @@
 # Shared by the plug-in bench and the hosted real-time tests (included by both; defined once):
 #   corvalin_plugin_host   static library: our own JUCE build with VST3 hosting, plus the code
 #                          that loads Corvalin.vst3 / Corvalin.clap and drives them as a host does
+#   corvalin_clap_host     its CLAP part without JUCE, also used by the CLAP host tests
 #   CorvalinBaseline_VST3  a do-nothing instrument built like Corvalin, the yardstick
 #   CorvalinBaseline_CLAP  the same processor behind our CLAP wrapper, when the wrapper exists
 include_guard(GLOBAL)
@@ -8,6 +9,7 @@ include_guard(GLOBAL)
 set(CORVALIN_PLUGIN_BENCH_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # --- The host side ------------------------------------------------------------------------------
+include(${CORVALIN_PLUGIN_BENCH_DIR}/host/clap/ClapHostLibrary.cmake)
 file(GLOB corvalin_plugin_host_sources CONFIGURE_DEPENDS ${CORVALIN_PLUGIN_BENCH_DIR}/host/*.cpp)
 add_library(corvalin_plugin_host STATIC ${corvalin_plugin_host_sources})
 corvalin_configure_juce_target(corvalin_plugin_host)
@@ -28,6 +30,7 @@ target_link_libraries(corvalin_plugin_host
         juce::juce_audio_processors
         juce::juce_audio_utils
     PUBLIC
+        corvalin_clap_host
         juce::juce_recommended_config_flags
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS
         ${CMAKE_DL_LIBS})

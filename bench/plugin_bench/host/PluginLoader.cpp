@@ -1,12 +1,12 @@
 #include "PluginLoader.h"
 
-#include "ClapInstance.h"
+#include "ClapHostedInstance.h"
 #include "Vst3Instance.h"
 
 std::unique_ptr<HostedInstance> PluginLoader::load (const juce::String& path, double sampleRate,
                                                     int maxBlockSize, juce::String& error)
 {
     if (path.endsWithIgnoreCase (".clap"))
-        return ClapInstance::load (path, error);
+        return ClapHostedInstance::load (path, error);
     return Vst3Instance::load (path, sampleRate, maxBlockSize, error);
 }

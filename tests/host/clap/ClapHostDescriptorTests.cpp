@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "ClapTestHost.h"
+#include "ClapPluginTest.h"
 
 #include <set>
 #include <string>
+
+namespace
+{
+using ClapPlugin = ClapPluginTest;
+} // namespace
 
 TEST (ClapModule, DescribesOnePluginAsHostsExpect)
 {
@@ -35,7 +40,7 @@ TEST (ClapModule, CreatesOnlyItsOwnExactId)
 {
     ClapModule module;
     ASSERT_TRUE (module.isLoaded()) << module.getError();
-    ClapTestHost host;
+    ClapHost host;
     for (const char* id : { "com.vexoaudio.corvalin2", "com.vexoaudio.corvalin.extra", "com.vexoaudio.corv", "", "COM.VEXOAUDIO.CORVALIN" })
     {
         auto* plugin = module.factory->create_plugin (module.factory, host.get(), id);
@@ -48,12 +53,8 @@ TEST (ClapModule, CreatesOnlyItsOwnExactId)
     EXPECT_NE (instance.plugin, nullptr);
 }
 
-TEST (ClapPlugin, HasItsNotePortsAndOneStereoOutput)
+TEST_F (ClapPlugin, HasItsNotePortsAndOneStereoOutput)
 {
-    ClapModule module;
-    ClapTestHost host;
-    ClapInstance instance (module, host);
-    ASSERT_NE (instance.plugin, nullptr);
 
     auto* notes = instance.extension<clap_plugin_note_ports> (CLAP_EXT_NOTE_PORTS);
     ASSERT_NE (notes, nullptr);
@@ -92,11 +93,8 @@ TEST (ClapPlugin, HasItsNotePortsAndOneStereoOutput)
     EXPECT_EQ (latency->get (instance.plugin), 0u);
 }
 
-TEST (ClapPlugin, ListsParametersWithUniqueIdsValuesAndTexts)
+TEST_F (ClapPlugin, ListsParametersWithUniqueIdsValuesAndTexts)
 {
-    ClapModule module;
-    ClapTestHost host;
-    ClapInstance instance (module, host);
     auto* params = instance.extension<clap_plugin_params> (CLAP_EXT_PARAMS);
     ASSERT_NE (params, nullptr);
 
@@ -131,19 +129,15 @@ TEST (ClapPlugin, ListsParametersWithUniqueIdsValuesAndTexts)
     EXPECT_FALSE (params->get_value (instance.plugin, CLAP_INVALID_ID, &unused));
 }
 
-TEST (ClapPlugin, RegistersJuceEventLoopWithHostForReadingOnly)
+TEST_F (ClapPlugin, RegistersJuceEventLoopWithHostForReadingOnly)
 {
-    ClapModule module;
-    ClapTestHost host;
-    {
-        ClapInstance instance (module, host);
-        ASSERT_NE (instance.plugin, nullptr);
-        EXPECT_FALSE (host.timers.empty());
-        ASSERT_FALSE (host.fds.empty()); // at least JUCE's message queue
-        for (auto [fd, flags] : host.fds)
-            EXPECT_EQ (flags, (clap_posix_fd_flags_t) CLAP_POSIX_FD_READ) << "fd " << fd;
-        instance.pumpMainThread (100);
-    }
+    EXPECT_FALSE (host.timers.empty());
+    ASSERT_FALSE (host.fds.empty()); // at least JUCE's message queue
+    for (auto [fd, flags] : host.fds)
+        EXPECT_EQ (flags, (clap_posix_fd_flags_t) CLAP_POSIX_FD_READ) << "fd " << fd;
+    pumpMainThread (instance, 100);
+
+    instance.destroy();
     EXPECT_TRUE (host.timers.empty());
     EXPECT_TRUE (host.fds.empty());
 }

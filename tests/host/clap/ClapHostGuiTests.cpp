@@ -44,7 +44,7 @@ TEST (ClapGui, EditorLivesInTheHostsX11WindowAndClosesCleanly)
     ASSERT_NE (hostWindow.display, nullptr) << "needs an X display (run under xvfb-run)";
 
     ClapModule module;
-    ClapTestHost host;
+    ClapHost host;
     ClapInstance instance (module, host);
     ASSERT_NE (instance.plugin, nullptr);
     auto* gui = instance.extension<clap_plugin_gui> (CLAP_EXT_GUI);
@@ -73,7 +73,7 @@ TEST (ClapGui, EditorLivesInTheHostsX11WindowAndClosesCleanly)
         window.x11 = hostWindow.window;
         ASSERT_TRUE (gui->set_parent (instance.plugin, &window));
         EXPECT_TRUE (gui->show (instance.plugin));
-        instance.pumpMainThread (1000);
+        pumpMainThread (instance, 1000);
 
         if (gui->can_resize (instance.plugin))
         {
@@ -84,7 +84,7 @@ TEST (ClapGui, EditorLivesInTheHostsX11WindowAndClosesCleanly)
 
         EXPECT_TRUE (gui->hide (instance.plugin));
         gui->destroy (instance.plugin);
-        instance.pumpMainThread (100);
+        pumpMainThread (instance, 100);
     }
     EXPECT_FALSE (host.fds.empty()); // the event loop keeps running without an editor
 }

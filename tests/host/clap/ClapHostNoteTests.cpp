@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ClapPluginTest.h"
 #include "ClapStateText.h"
-#include "ClapTestHost.h"
 
 #include <array>
 #include <cmath>
@@ -9,6 +9,8 @@
 
 namespace
 {
+using ClapNotes = ClapPluginTest;
+
 struct NoteSummary
 {
     int noteOns = 0, noteOffs = 0, expressions = 0, others = 0;
@@ -81,7 +83,7 @@ bool applySharedSettings (ClapInstance& instance, const std::vector<std::pair<st
     MemoryIStream modified (ClapStateText::frame (*xml), 1 << 16);
     if (! state->load (instance.plugin, &modified.stream))
         return false;
-    instance.pumpMainThread (100); // what the plug-in finishes on its main thread
+    pumpMainThread (instance, 100); // what the plug-in finishes on its main thread
     return true;
 }
 
@@ -96,12 +98,8 @@ std::vector<TransportRun::TimedEvent> playAndStop (ClapInstance& instance, doubl
 }
 } // namespace
 
-TEST (ClapNotes, PlaysNotesWithTheHostTransportAndEndsThemOnStop)
+TEST_F (ClapNotes, PlaysNotesWithTheHostTransportAndEndsThemOnStop)
 {
-    ClapModule module;
-    ClapTestHost host;
-    ClapInstance instance (module, host);
-    ASSERT_NE (instance.plugin, nullptr);
     ASSERT_TRUE (instance.activate (48000.0, 512));
     ASSERT_TRUE (applySharedSettings (instance, { { "dawSync", "1" }, { "tuningEnabled", "0" } }));
 
@@ -116,11 +114,8 @@ TEST (ClapNotes, PlaysNotesWithTheHostTransportAndEndsThemOnStop)
     EXPECT_TRUE (summary.everyNoteEnds);
 }
 
-TEST (ClapNotes, HarmonicTuningAddsTheTuningExpressionToEachShiftedNoteOn)
+TEST_F (ClapNotes, HarmonicTuningAddsTheTuningExpressionToEachShiftedNoteOn)
 {
-    ClapModule module;
-    ClapTestHost host;
-    ClapInstance instance (module, host);
     ASSERT_TRUE (instance.activate (48000.0, 512));
     ASSERT_TRUE (applySharedSettings (instance, { { "dawSync", "1" }, { "tonic", "2" }, { "tuningPreset", "Harmonic" },
                                                   { "tuningEnabled", "1" } }));

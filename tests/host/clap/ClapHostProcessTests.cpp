@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "ClapTestHost.h"
+#include "ClapPluginTest.h"
 
 namespace
 {
+using ClapProcess = ClapPluginTest;
+
 bool isSortedByTime (const std::vector<TransportRun::TimedEvent>& events)
 {
     for (size_t i = 1; i < events.size(); ++i)
@@ -13,12 +15,8 @@ bool isSortedByTime (const std::vector<TransportRun::TimedEvent>& events)
 }
 } // namespace
 
-TEST (ClapProcess, RunsWithAndWithoutTransportAndClearsItsOutput)
+TEST_F (ClapProcess, RunsWithAndWithoutTransportAndClearsItsOutput)
 {
-    ClapModule module;
-    ClapTestHost host;
-    ClapInstance instance (module, host);
-    ASSERT_NE (instance.plugin, nullptr);
     ASSERT_TRUE (instance.activate (48000.0, 512));
 
     for (bool withTransport : { true, false })
@@ -33,12 +31,8 @@ TEST (ClapProcess, RunsWithAndWithoutTransportAndClearsItsOutput)
     }
 }
 
-TEST (ClapProcess, RefusesToProcessBeforeActivation)
+TEST_F (ClapProcess, RefusesToProcessBeforeActivation)
 {
-    ClapModule module;
-    ClapTestHost host;
-    ClapInstance instance (module, host);
-    ASSERT_NE (instance.plugin, nullptr);
 
     clap_process process {};
     process.frames_count = 64;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "ClapTestHost.h"
+#include "ClapPluginTest.h"
 
-TEST (ClapState, EmptyStreamDoesNotLoad)
+namespace
 {
-    ClapModule module;
-    ClapTestHost host;
-    ClapInstance instance (module, host);
+using ClapState = ClapPluginTest;
+} // namespace
+
+TEST_F (ClapState, EmptyStreamDoesNotLoad)
+{
     auto* state = instance.extension<clap_plugin_state> (CLAP_EXT_STATE);
     ASSERT_NE (state, nullptr);
 
@@ -31,16 +33,8 @@ clap_param_info firstSteppedOrAnyParameter (const clap_plugin_params& params, co
 
 bool setParameter (const clap_plugin* plugin, const clap_plugin_params& params, clap_id id, double value)
 {
-    clap_event_param_value change {};
-    change.header = { sizeof (change), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
-    change.param_id = id;
-    change.note_id = -1;
-    change.port_index = -1;
-    change.channel = -1;
-    change.key = -1;
-    change.value = value;
     InputEvents in;
-    in.add (change);
+    in.add (makeParamValueEvent (id, value));
     OutputEvents out;
     params.flush (plugin, in.get(), out.get());
     double now = 0;
@@ -48,11 +42,9 @@ bool setParameter (const clap_plugin* plugin, const clap_plugin_params& params, 
 }
 } // namespace
 
-TEST (ClapState, RoundTripsThroughStreamsMovingOneByteAtATime)
+TEST_F (ClapState, RoundTripsThroughStreamsMovingOneByteAtATime)
 {
-    ClapModule module;
-    ClapTestHost host;
-    ClapInstance source (module, host);
+    auto& source = instance;
     auto* params = source.extension<clap_plugin_params> (CLAP_EXT_PARAMS);
     auto* state = source.extension<clap_plugin_state> (CLAP_EXT_STATE);
     ASSERT_NE (params, nullptr);
@@ -68,7 +60,7 @@ TEST (ClapState, RoundTripsThroughStreamsMovingOneByteAtATime)
     ASSERT_GT (saved.data.size(), 9u);
     EXPECT_EQ (saved.calls, (int) saved.data.size());
 
-    ClapTestHost otherHost;
+    ClapHost otherHost;
     ClapInstance target (module, otherHost);
     auto* targetParams = target.extension<clap_plugin_params> (CLAP_EXT_PARAMS);
     auto* targetState = target.extension<clap_plugin_state> (CLAP_EXT_STATE);

@@ -2,128 +2,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <dlfcn.h>
 #include <poll.h>
 
-ClapTestHost::ClapTestHost()
-{
-    host.clap_version = CLAP_VERSION_INIT;
-    host.host_data = this;
-    host.name = "Corvalin test host";
-    host.vendor = "Vexo Audio";
-    host.url = "";
-    host.version = "1.0";
-    host.get_extension = &getExtension;
-    host.request_restart = [] (const clap_host*) {};
-    host.request_process = [] (const clap_host*) {};
-    host.request_callback = [] (const clap_host* h) { ++self (h).callbackRequests; };
-
-    log.log = [] (const clap_host* h, clap_log_severity, const char* msg) { self (h).logMessages.emplace_back (msg); };
-    params.rescan = [] (const clap_host*, clap_param_rescan_flags) {};
-    params.clear = [] (const clap_host*, clap_id, clap_param_clear_flags) {};
-    params.request_flush = [] (const clap_host* h) { ++self (h).flushRequests; };
-    state.mark_dirty = [] (const clap_host* h) { ++self (h).dirtyMarks; };
-    latency.changed = [] (const clap_host*) {};
-    gui.resize_hints_changed = [] (const clap_host*) {};
-    gui.request_resize = [] (const clap_host* h, uint32_t w, uint32_t hh) {
-        self (h).resizeRequests.emplace_back (w, hh);
-        return true;
-    };
-    gui.request_show = [] (const clap_host*) { return false; };
-    gui.request_hide = [] (const clap_host*) { return false; };
-    gui.closed = [] (const clap_host*, bool) {};
-    timerSupport.register_timer = [] (const clap_host* h, uint32_t period, clap_id* id) {
-        auto& me = self (h);
-        *id = me.nextTimerId++;
-        me.timers[*id] = period;
-        return true;
-    };
-    timerSupport.unregister_timer = [] (const clap_host* h, clap_id id) { return self (h).timers.erase (id) == 1; };
-    fdSupport.register_fd = [] (const clap_host* h, int fd, clap_posix_fd_flags_t flags) {
-        return self (h).fds.emplace (fd, flags).second;
-    };
-    fdSupport.modify_fd = [] (const clap_host* h, int fd, clap_posix_fd_flags_t flags) {
-        auto& fds = self (h).fds;
-        if (fds.count (fd) == 0)
-            return false;
-        fds[fd] = flags;
-        return true;
-    };
-    fdSupport.unregister_fd = [] (const clap_host* h, int fd) { return self (h).fds.erase (fd) == 1; };
-}
-
-const void* CLAP_ABI ClapTestHost::getExtension (const clap_host* h, const char* id)
-{
-    auto& me = self (h);
-    const auto is = [id] (const char* name) { return std::strcmp (id, name) == 0; };
-    if (is (CLAP_EXT_LOG)) return &me.log;
-    if (is (CLAP_EXT_PARAMS)) return &me.params;
-    if (is (CLAP_EXT_STATE)) return &me.state;
-    if (is (CLAP_EXT_LATENCY)) return &me.latency;
-    if (is (CLAP_EXT_GUI)) return &me.gui;
-    if (is (CLAP_EXT_TIMER_SUPPORT)) return &me.timerSupport;
-    if (is (CLAP_EXT_POSIX_FD_SUPPORT)) return &me.fdSupport;
-    return nullptr;
-}
-
-ClapModule::ClapModule (const char* path)
-{
-    handle = dlopen (path, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
-    {
-        error = dlerror();
-        return;
-    }
-    entry = static_cast<const clap_plugin_entry*> (dlsym (handle, "clap_entry"));
-    if (entry == nullptr || ! entry->init (path))
-    {
-        error = "no usable clap_entry";
-        entry = nullptr;
-        return;
-    }
-    factory = static_cast<const clap_plugin_factory*> (entry->get_factory (CLAP_PLUGIN_FACTORY_ID));
-    if (factory == nullptr)
-        error = "no plug-in factory";
-}
-
-ClapModule::~ClapModule()
-{
-    if (entry != nullptr)
-        entry->deinit();
-    // Like most hosts, keep the code mapped: JUCE leaves process-wide objects behind.
-}
-
-ClapInstance::ClapInstance (const ClapModule& module, ClapTestHost& h, const char* id) : host (h)
-{
-    if (! module.isLoaded())
-        return;
-    plugin = module.factory->create_plugin (module.factory, host.get(), id);
-    if (plugin != nullptr && ! plugin->init (plugin))
-    {
-        plugin->destroy (plugin);
-        plugin = nullptr;
-    }
-}
-
-ClapInstance::~ClapInstance()
-{
-    if (plugin == nullptr)
-        return;
-    if (active)
-    {
-        plugin->stop_processing (plugin);
-        plugin->deactivate (plugin);
-    }
-    plugin->destroy (plugin);
-}
-
-bool ClapInstance::activate (double sampleRate, uint32_t maxFrames)
-{
-    active = plugin->activate (plugin, sampleRate, 1, maxFrames) && plugin->start_processing (plugin);
-    return active;
-}
-
-void ClapInstance::pumpMainThreadOf (const clap_plugin* plugin, ClapTestHost& host, int milliseconds)
+void pumpMainThreadOf (const clap_plugin* plugin, ClapHost& host, int milliseconds)
 {
     auto* timerExt = static_cast<const clap_plugin_timer_support*> (plugin->get_extension (plugin, CLAP_EXT_TIMER_SUPPORT));
     auto* fdExt = static_cast<const clap_plugin_posix_fd_support*> (plugin->get_extension (plugin, CLAP_EXT_POSIX_FD_SUPPORT));
@@ -144,10 +25,13 @@ void ClapInstance::pumpMainThreadOf (const clap_plugin* plugin, ClapTestHost& ho
         if (now - lastTimer >= std::chrono::milliseconds (16) && timerExt != nullptr)
         {
             lastTimer = now;
-            for (auto [id, period] : std::map<clap_id, uint32_t> (host.timers))
+            std::vector<clap_id> ids;
+            for (auto& [id, timer] : host.timers)
+                ids.push_back (id);
+            for (auto id : ids)
                 timerExt->on_timer (plugin, id);
         }
-        while (host.callbacksServed < host.callbackRequests)
+        while (host.callbacksServed < host.callbackRequests.load())
         {
             ++host.callbacksServed;
             plugin->on_main_thread (plugin);
@@ -202,32 +86,6 @@ clap_event_midi makeMidi (uint32_t time, unsigned char status, unsigned char dat
     return midi;
 }
 
-MemoryOStream::MemoryOStream (size_t c) : chunk (c)
-{
-    stream.ctx = this;
-    stream.write = [] (const clap_ostream* s, const void* buffer, uint64_t size) -> int64_t {
-        auto& me = *static_cast<MemoryOStream*> (s->ctx);
-        ++me.calls;
-        const auto n = std::min<uint64_t> (size, me.chunk);
-        auto* bytes = static_cast<const unsigned char*> (buffer);
-        me.data.insert (me.data.end(), bytes, bytes + n);
-        return (int64_t) n;
-    };
-}
-
-MemoryIStream::MemoryIStream (std::vector<unsigned char> bytes, size_t c) : data (std::move (bytes)), chunk (c)
-{
-    stream.ctx = this;
-    stream.read = [] (const clap_istream* s, void* buffer, uint64_t size) -> int64_t {
-        auto& me = *static_cast<MemoryIStream*> (s->ctx);
-        ++me.calls;
-        const auto n = std::min<uint64_t> ({ size, me.chunk, (uint64_t) (me.data.size() - me.position) });
-        std::memcpy (buffer, me.data.data() + me.position, n);
-        me.position += n;
-        return (int64_t) n;
-    };
-}
-
 std::vector<TransportRun::TimedEvent> TransportRun::run (const clap_plugin& plugin, double seconds, int64_t startSample,
                                                          std::vector<float>* lastAudioBlock) const
 {
@@ -242,33 +100,15 @@ std::vector<TransportRun::TimedEvent> TransportRun::run (const clap_plugin& plug
     for (int64_t block = 0; block < totalBlocks; ++block)
     {
         const auto position = startSample + block * (int64_t) blockSize;
-        const auto secondsNow = (double) position / sampleRate;
-        const auto beatsNow = secondsNow * bpm / 60.0;
-
-        clap_event_transport transport {};
-        transport.header = { sizeof (clap_event_transport), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0 };
-        transport.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE | CLAP_TRANSPORT_HAS_SECONDS_TIMELINE
-                          | CLAP_TRANSPORT_HAS_TIME_SIGNATURE | (playing ? CLAP_TRANSPORT_IS_PLAYING : 0u);
-        transport.song_pos_beats = (clap_beattime) std::llround (beatsNow * (double) CLAP_BEATTIME_FACTOR);
-        transport.song_pos_seconds = (clap_sectime) std::llround (secondsNow * (double) CLAP_SECTIME_FACTOR);
-        transport.tempo = bpm;
-        transport.bar_start = (clap_beattime) (std::floor (beatsNow / 4.0) * 4.0 * (double) CLAP_BEATTIME_FACTOR);
-        transport.bar_number = (int32_t) std::floor (beatsNow / 4.0);
-        transport.tsig_num = 4;
-        transport.tsig_denom = 4;
+        const auto transport = makeTransportEvent (position, sampleRate, bpm, playing);
 
         std::fill (left.begin(), left.end(), 0.5f); // the plug-in must clear what it is given
         std::fill (right.begin(), right.end(), 0.5f);
         out.events.clear();
 
-        clap_process process {};
+        auto process = makeProcessCall (blockSize, output, in.get(), out.get());
         process.steady_time = position;
-        process.frames_count = blockSize;
         process.transport = withTransport ? &transport : nullptr;
-        process.audio_outputs = &output;
-        process.audio_outputs_count = 1;
-        process.in_events = in.get();
-        process.out_events = out.get();
         plugin.process (&plugin, &process);
 
         for (auto& e : out.events)

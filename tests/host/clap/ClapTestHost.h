@@ -1,93 +1,19 @@
 #pragma once
 
-#include "platform/clap/Clap.h"
+#include "ClapHostEvents.h"
+#include "ClapInstance.h"
+#include "ClapMemoryStreams.h"
 
 #include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
-// A small CLAP host for tests: loads a module, offers the host extensions a real host offers
-// and records what the plug-in asks of it. Everything runs on the calling thread.
-class ClapTestHost
-{
-public:
-    ClapTestHost();
-
-    const clap_host* get() const { return &host; }
-
-    std::vector<std::string> logMessages;
-    std::map<clap_id, uint32_t> timers;        // id -> period
-    std::map<int, clap_posix_fd_flags_t> fds;  // fd -> flags
-    int flushRequests = 0;
-    int dirtyMarks = 0;
-    int callbackRequests = 0;
-    int callbacksServed = 0;
-    std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
-
-private:
-    static ClapTestHost& self (const clap_host* h) { return *static_cast<ClapTestHost*> (h->host_data); }
-    static const void* CLAP_ABI getExtension (const clap_host* h, const char* id);
-
-    clap_host host {};
-    clap_host_log log {};
-    clap_host_params params {};
-    clap_host_state state {};
-    clap_host_latency latency {};
-    clap_host_gui gui {};
-    clap_host_timer_support timerSupport {};
-    clap_host_posix_fd_support fdSupport {};
-    clap_id nextTimerId = 1;
-};
-
-// The dlopened Corvalin.clap with its entry initialised.
-class ClapModule
-{
-public:
-#ifdef CORVALIN_CLAP_PATH
-    ClapModule() : ClapModule (CORVALIN_CLAP_PATH) {}
-#endif
-    explicit ClapModule (const char* path);
-    ~ClapModule();
-
-    bool isLoaded() const { return factory != nullptr; }
-    const std::string& getError() const { return error; }
-
-    const clap_plugin_entry* entry = nullptr;
-    const clap_plugin_factory* factory = nullptr;
-
-private:
-    void* handle = nullptr;
-    std::string error;
-};
-
-// One created and initialised plug-in instance, destroyed with this object.
-class ClapInstance
-{
-public:
-    ClapInstance (const ClapModule& module, ClapTestHost& host, const char* id = "com.vexoaudio.corvalin");
-    ~ClapInstance();
-
-    template <typename Extension>
-    const Extension* extension (const char* id) const
-    {
-        return plugin != nullptr ? static_cast<const Extension*> (plugin->get_extension (plugin, id)) : nullptr;
-    }
-
-    bool activate (double sampleRate, uint32_t maxFrames);
-    void pumpMainThread (int milliseconds) { pumpMainThreadOf (plugin, host, milliseconds); }
-
-    // Timers, fds and main-thread callbacks, as a host's main loop would serve them.
-    static void pumpMainThreadOf (const clap_plugin* plugin, ClapTestHost& host, int milliseconds);
-
-    const clap_plugin* plugin = nullptr;
-    ClapTestHost& host;
-
-private:
-    bool active = false;
-};
+// The module, the host and the instance come from the shared CLAP host library (with the plug-in
+// bench); tests serve the host's timers, fds and main-thread callbacks for a while, as a host's
+// main loop would.
+void pumpMainThreadOf (const clap_plugin* plugin, ClapHost& host, int milliseconds);
+inline void pumpMainThread (ClapInstance& instance, int milliseconds) { pumpMainThreadOf (instance.plugin, instance.host, milliseconds); }
 
 // Events handed to the plug-in; kept sorted by time as hosts must.
 class InputEvents
@@ -132,26 +58,6 @@ private:
 
 clap_event_note makeNote (uint16_t type, uint32_t time, int16_t channel, int16_t key, double velocity);
 clap_event_midi makeMidi (uint32_t time, unsigned char status, unsigned char data1, unsigned char data2);
-
-// Memory streams that move at most chunk bytes per call, as some hosts do.
-struct MemoryOStream
-{
-    explicit MemoryOStream (size_t chunk);
-    std::vector<unsigned char> data;
-    size_t chunk;
-    int calls = 0;
-    clap_ostream stream {};
-};
-
-struct MemoryIStream
-{
-    MemoryIStream (std::vector<unsigned char> bytes, size_t chunk);
-    std::vector<unsigned char> data;
-    size_t position = 0;
-    size_t chunk;
-    int calls = 0;
-    clap_istream stream {};
-};
 
 // Drives process calls with a moving transport and collects what comes out.
 struct TransportRun

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ClapHostEvents.h"
 #include "music/Random.h"
 #include "platform/clap/ClapMidiConversion.h"
 #include "processor/CorvalinAudioProcessor.h"
@@ -106,24 +107,26 @@ struct Rig
         return notes;
     }
 
+    // One block through the direct CLAP path into a stereo output of blockSize samples.
+    clap_process_status directBlock (const clap_input_events& in, Collected& out, std::vector<float>& left,
+                                     std::vector<float>& right)
+    {
+        float* channels[2] { left.data(), right.data() };
+        clap_audio_buffer buffer { channels, nullptr, 2, 0, 0 };
+        const auto process = makeProcessCall (blockSize, buffer, &in, &out.list);
+        return processor->clap_direct_process (&process);
+    }
+
     std::vector<Note> runDirect (int blocks, Collected& out, std::vector<float>* lastAudio = nullptr)
     {
         std::vector<Note> notes;
         std::vector<float> left (blockSize), right (blockSize);
-        float* channels[2] { left.data(), right.data() };
-        clap_audio_buffer buffer { channels, nullptr, 2, 0, 0 };
         NoStateEvents in;
         for (int b = 0; b < blocks; ++b, playHead.samples += blockSize)
         {
             std::fill (left.begin(), left.end(), 1.0f);
-            clap_process process {};
-            process.frames_count = blockSize;
-            process.audio_outputs = &buffer;
-            process.audio_outputs_count = 1;
-            process.in_events = &in.list;
-            process.out_events = &out.list;
             const auto first = out.events.size();
-            EXPECT_EQ (processor->clap_direct_process (&process), CLAP_PROCESS_CONTINUE);
+            EXPECT_EQ (directBlock (in.list, out, left, right), CLAP_PROCESS_CONTINUE);
             for (auto i = first; i < out.events.size(); ++i)
             {
                 const auto& h = out.at (i);
@@ -228,16 +231,8 @@ TEST (ClapDirectProcessing, NotesFromTheHostReachTheEngineOnlyForTheHarmonyEdito
 
     const auto run = [&] {
         std::vector<float> left (blockSize), right (blockSize);
-        float* channels[2] { left.data(), right.data() };
-        clap_audio_buffer buffer { channels, nullptr, 2, 0, 0 };
         Collected out;
-        clap_process process {};
-        process.frames_count = blockSize;
-        process.audio_outputs = &buffer;
-        process.audio_outputs_count = 1;
-        process.in_events = &in.list;
-        process.out_events = &out.list;
-        rig.processor->clap_direct_process (&process);
+        rig.directBlock (in.list, out, left, right);
         std::vector<int> keys;
         for (size_t i = 0; i < out.events.size(); ++i)
             if (out.at (i).type == CLAP_EVENT_NOTE_ON)

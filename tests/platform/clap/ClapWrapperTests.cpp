@@ -43,16 +43,11 @@ struct WrappedTestProcessor
         std::fill (right.begin(), right.end(), 0.25f);
         float* channels[2] { left.data(), right.data() };
         clap_audio_buffer output { channels, nullptr, 2, 0, 0 };
-        clap_process p {};
-        p.frames_count = frames;
-        p.audio_outputs = &output;
-        p.audio_outputs_count = 1;
-        p.in_events = in.get();
-        p.out_events = out.get();
+        const auto p = makeProcessCall (frames, output, in.get(), out.get());
         return plugin->process (plugin, &p);
     }
 
-    ClapTestHost host;
+    ClapHost host;
     ClapWrapperTestProcessor* processor = nullptr;
     const clap_plugin* plugin = nullptr;
     bool initialised = false, active = false;
@@ -234,11 +229,11 @@ TEST (ClapWrapper, EditorEmbedsInAnX11WindowAndFollowsTheHost)
         const clap_window window { CLAP_WINDOW_API_X11, { reinterpret_cast<void*> (hostWindow.getWindowHandle()) } };
         ASSERT_TRUE (gui->set_parent (wrapped.plugin, &window));
         EXPECT_TRUE (gui->show (wrapped.plugin));
-        ClapInstance::pumpMainThreadOf (wrapped.plugin, wrapped.host, 300);
+        pumpMainThreadOf (wrapped.plugin, wrapped.host, 300);
         EXPECT_TRUE (wrapped.processor->getActiveEditor()->isOnDesktop());
 
         ASSERT_TRUE (gui->set_size (wrapped.plugin, 800, 640));
-        ClapInstance::pumpMainThreadOf (wrapped.plugin, wrapped.host, 100);
+        pumpMainThreadOf (wrapped.plugin, wrapped.host, 100);
         ASSERT_TRUE (gui->get_size (wrapped.plugin, &w, &h));
         EXPECT_EQ (w, 800u);
         EXPECT_TRUE (wrapped.host.resizeRequests.empty()); // the host's own resize is not echoed
@@ -248,7 +243,7 @@ TEST (ClapWrapper, EditorEmbedsInAnX11WindowAndFollowsTheHost)
         EXPECT_EQ (wrapped.host.resizeRequests[0], std::make_pair (500u, 400u));
 
         gui->destroy (wrapped.plugin);
-        ClapInstance::pumpMainThreadOf (wrapped.plugin, wrapped.host, 50);
+        pumpMainThreadOf (wrapped.plugin, wrapped.host, 50);
     }
     else
     {

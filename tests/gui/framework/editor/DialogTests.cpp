@@ -34,6 +34,23 @@ protected:
         for (int i = host.getNumChildComponents(); --i >= 0;)
             delete host.getChildComponent (i);
     }
+
+    // How often each button's action ran.
+    struct Clicks
+    {
+        int first = 0, second = 0;
+    };
+
+    // Shows an "OK" / "Cancel" dialog of 300 x 200 whose buttons count into clicks; the first
+    // button's action answers firstCloses.
+    juce::WeakReference<Dialog::Overlay> showCounting (Clicks& clicks, bool firstCloses = true, bool dismissable = true)
+    {
+        auto dialog = std::make_unique<Dialog> ("Title", "OK", "Cancel");
+        dialog->onButton1Clicked = [&clicks, firstCloses] { ++clicks.first; return firstCloses; };
+        dialog->onButton2Clicked = [&clicks] { ++clicks.second; };
+        dialog->setSize (300, 200);
+        return show (std::move (dialog), dismissable);
+    }
 };
 
 TEST_F (DialogTest, ButtonRowLayout)
@@ -81,34 +98,22 @@ TEST_F (DialogTest, OverlayCentresTheDialog)
     EXPECT_EQ (overlay->getDialog()->getPosition(), juce::Point<int> (239, 214));
 }
 
-TEST_F (DialogTest, ReturnRunsTheFirstButtonAndCloses)
+TEST_F (DialogTest, ReturnRunsTheFirstButtonEscapeTheSecondAndBothClose)
 {
-    auto dialog = std::make_unique<Dialog> ("Title", "OK", "Cancel");
-    int first = 0, second = 0;
-    dialog->onButton1Clicked = [&first] { ++first; return true; };
-    dialog->onButton2Clicked = [&second] { ++second; };
-    dialog->setSize (300, 200);
-    auto overlay = show (std::move (dialog));
-
-    EXPECT_TRUE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return overlay == nullptr; }));
-    EXPECT_EQ (first, 1);
-    EXPECT_EQ (second, 0);
-}
-
-TEST_F (DialogTest, EscapeRunsTheSecondButtonAndCloses)
-{
-    auto dialog = std::make_unique<Dialog> ("Title", "OK", "Cancel");
-    int first = 0, second = 0;
-    dialog->onButton1Clicked = [&first] { ++first; return true; };
-    dialog->onButton2Clicked = [&second] { ++second; };
-    dialog->setSize (300, 200);
-    auto overlay = show (std::move (dialog));
-
-    EXPECT_TRUE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return overlay == nullptr; }));
-    EXPECT_EQ (first, 0);
-    EXPECT_EQ (second, 1);
+    struct Case
+    {
+        int key;
+        int first, second;
+    };
+    for (auto c : { Case { juce::KeyPress::returnKey, 1, 0 }, Case { juce::KeyPress::escapeKey, 0, 1 } })
+    {
+        Clicks clicks;
+        auto overlay = showCounting (clicks);
+        EXPECT_TRUE (overlay->keyPressed (juce::KeyPress (c.key))) << c.key;
+        EXPECT_TRUE (editortest::pumpUntil ([&] { return overlay == nullptr; })) << c.key;
+        EXPECT_EQ (clicks.first, c.first) << c.key;
+        EXPECT_EQ (clicks.second, c.second) << c.key;
+    }
 
     // Other keys are not the overlay's business.
     auto another = show (std::make_unique<Dialog> ("Title", "OK", "Cancel"));
@@ -117,15 +122,13 @@ TEST_F (DialogTest, EscapeRunsTheSecondButtonAndCloses)
 
 TEST_F (DialogTest, FirstButtonReturningFalseKeepsTheDialog)
 {
-    auto dialog = std::make_unique<Dialog> ("Title", "OK", "Cancel");
-    int first = 0;
-    dialog->onButton1Clicked = [&first] { ++first; return false; };
-    auto overlay = show (std::move (dialog));
+    Clicks clicks;
+    auto overlay = showCounting (clicks, false);
 
     overlay->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    editortest::pumpUntil ([&] { return first > 0; });
+    editortest::pumpUntil ([&] { return clicks.first > 0; });
     editortest::pumpMessages (30);
-    EXPECT_EQ (first, 1);
+    EXPECT_EQ (clicks.first, 1);
     ASSERT_NE (overlay.get(), nullptr);
     EXPECT_TRUE (overlay->isVisible());
 }
@@ -140,30 +143,26 @@ TEST_F (DialogTest, EscapeWithoutSecondButtonDoesNothing)
 
 TEST_F (DialogTest, ClickOnTheDimmedAreaClosesWithoutTheSecondAction)
 {
-    auto dialog = std::make_unique<Dialog> ("Title", "OK", "Cancel");
-    int second = 0;
-    dialog->onButton2Clicked = [&second] { ++second; };
-    dialog->setSize (300, 200);
-    auto overlay = show (std::move (dialog));
+    Clicks clicks;
+    auto overlay = showCounting (clicks);
 
     overlay->mouseDown (editortest::makeMouseEvent (*overlay, { 5.0f, 5.0f }));
     EXPECT_FALSE (overlay->isVisible()); // gone from view at once, deleted on the next turn
     EXPECT_TRUE (editortest::pumpUntil ([&] { return overlay == nullptr; }));
-    EXPECT_EQ (second, 0);
+    EXPECT_EQ (clicks.first, 0);
+    EXPECT_EQ (clicks.second, 0);
 }
 
 TEST_F (DialogTest, OverlayThatCannotBeDismissedIgnoresEscapeAndOutsideClicks)
 {
-    auto dialog = std::make_unique<Dialog> ("Title", "OK", "Cancel");
-    int second = 0;
-    dialog->onButton2Clicked = [&second] { ++second; };
-    auto overlay = show (std::move (dialog), false);
+    Clicks clicks;
+    auto overlay = showCounting (clicks, true, false);
 
     EXPECT_FALSE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     overlay->mouseDown (editortest::makeMouseEvent (*overlay, { 5.0f, 5.0f }));
     editortest::pumpMessages (50);
     EXPECT_NE (overlay.get(), nullptr);
-    EXPECT_EQ (second, 0);
+    EXPECT_EQ (clicks.second, 0);
 }
 
 TEST_F (DialogTest, FrostedBackgroundIsBlurredOnceForManyPaints)

@@ -1,4 +1,4 @@
-#include "support/EditorTestHarness.h"
+#include "support/OpenEditorTest.h"
 #include "gui/framework/HelpComponent.h"
 #include "gui/framework/HoverTextButton.h"
 #include "gui/framework/SettingsDialog.h"
@@ -11,12 +11,7 @@
 
 namespace
 {
-class SettingsDialogTest : public ::testing::Test
-{
-protected:
-    CorvalinAudioProcessor processor;
-    editortest::OpenEditor editor { processor };
-};
+using SettingsDialogTest = OpenEditorTest;
 
 TEST_F (SettingsDialogTest, OpensOnTheSettingsTab)
 {

@@ -1,4 +1,4 @@
-#include "support/EditorTestHarness.h"
+#include "support/OpenEditorTest.h"
 #include "gui/framework/AttributedLabel.h"
 #include "gui/framework/CustomMenuButton.h"
 #include "gui/framework/OutlineLabel.h"
@@ -13,12 +13,7 @@
 
 namespace
 {
-class WidgetTest : public ::testing::Test
-{
-protected:
-    CorvalinAudioProcessor processor;
-    editortest::OpenEditor editor { processor };
-};
+using WidgetTest = OpenEditorTest;
 
 TEST_F (WidgetTest, RoundedToggleSplitsClicksAtHalfHeight)
 {

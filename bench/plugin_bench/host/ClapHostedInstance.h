@@ -2,23 +2,21 @@
 
 #include "HostedInstance.h"
 
-#include <platform/clap/Clap.h>
+#include "clap/ClapInstance.h"
 
+#include <memory>
 #include <vector>
 
 // A CLAP module loaded with dlopen and driven through the CLAP ABI, as a CLAP host does.
-class ClapInstance final : public HostedInstance
+class ClapHostedInstance final : public HostedInstance
 {
 public:
-    class Module;
-
     // Null, with the reason in error, when the module or its plug-in does not load.
     static std::unique_ptr<HostedInstance> load (const juce::String& modulePath, juce::String& error);
 
-    ClapInstance (std::shared_ptr<Module> module, juce::String& error);
-    ~ClapInstance() override;
+    ClapHostedInstance (std::shared_ptr<ClapModule> module, juce::String& error);
 
-    bool isValid() const { return plugin != nullptr; }
+    bool isValid() const { return instance.plugin != nullptr; }
 
     juce::String getFormatName() const override { return "CLAP"; }
     bool prepare (double sampleRate, int maxBlockSize) override;
@@ -30,32 +28,10 @@ public:
     int getLastNoteEventCount() const override { return lastNoteEvents; }
 
 private:
-    struct Timer
-    {
-        clap_id id;
-        uint32_t periodMs;
-        juce::uint32 nextDue;
-    };
-
-    static const void* getHostExtension (const clap_host_t*, const char* id);
-    static ClapInstance& from (const clap_host_t* host);
-
-    template <typename Extension>
-    const Extension* pluginExtension (const char* id) const
-    {
-        return static_cast<const Extension*> (plugin->get_extension (plugin, id));
-    }
-
-    std::shared_ptr<Module> module;
-    clap_host_t host {};
-    const clap_plugin_t* plugin = nullptr;
-    bool active = false;
-    bool processing = false;
-
-    std::vector<Timer> timers;                       // message thread
-    std::vector<int> fds;                            // message thread
-    bool callbackRequested = false;                  // message thread (requests come from there too)
-    clap_id nextTimerId = 1;
+    std::shared_ptr<ClapModule> module;
+    ClapHost host { "Corvalin plug-in bench" };
+    ClapInstance instance;
+    const clap_plugin* plugin = nullptr; // the instance's, for short calls
 
     // Processing-thread storage, sized once in prepare.
     std::vector<float> audio;
