@@ -9,16 +9,26 @@
 
 BenchEngine::BenchEngine (int blockSizeToUse) : blockSize (blockSizeToUse)
 {
+    midi.ensureSize (65536);
+}
+
+void BenchEngine::setHeaviestLoop (int row)
+{
     auto& state = shared->state;
     state.setProperty (IDs::harmonicTypeId, "heptatonic_overtone", nullptr);
     state.setProperty (IDs::divisions, "64", nullptr);
+    setCells (row);
     state.setProperty (IDs::swing, "3232", nullptr);
     state.setProperty (IDs::clave, "(332)x8", nullptr);
     state.setProperty (IDs::bpm, 300, nullptr);
     state.setProperty (IDs::tuningEnabled, true, nullptr);
     tuning.setCents (findTuningPreset ("Harmonic")->cents, "Harmonic");
     tuning.enabled = true;
-    midi.ensureSize (65536);
+}
+
+void BenchEngine::makeEngine()
+{
+    engine.emplace (parameters, parameterState, tuning);
 }
 
 void BenchEngine::setParameter (juce::RangedAudioParameter* parameter, float value)
@@ -29,30 +39,31 @@ void BenchEngine::setParameter (juce::RangedAudioParameter* parameter, float val
 void BenchEngine::setCells (int row)
 {
     const auto chords = shared->getNumChords();
+    const auto sounding = (row % chords + chords) % chords;
     juce::StringArray rows;
     for (int r = 0; r < chords; ++r)
-        rows.add (juce::String::repeatedString (r == row % chords ? "1" : "0", 64));
+        rows.add (juce::String::repeatedString (r == sounding ? "1" : "0", 64));
     shared->state.setProperty (IDs::cellStates, rows.joinIntoString (","), nullptr);
 }
 
 void BenchEngine::start()
 {
-    const std::lock_guard<std::mutex> lock (engine.engineMutex);
-    engine.manualStart = true;
-    engine.startPlayback();
+    const std::lock_guard<std::mutex> lock (engine->engineMutex);
+    engine->manualStart = true;
+    engine->startPlayback();
 }
 
 void BenchEngine::stop()
 {
-    const std::lock_guard<std::mutex> lock (engine.engineMutex);
-    engine.stopPlayback();
+    const std::lock_guard<std::mutex> lock (engine->engineMutex);
+    engine->stopPlayback();
 }
 
 double BenchEngine::timedBlock()
 {
     midi.clear();
     const auto begin = std::chrono::steady_clock::now();
-    engine.process (audio, midi, nullptr, -1, benchSampleRate);
+    engine->process (audio, midi, nullptr, -1, benchSampleRate);
     const auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::micro> (end - begin).count();
 }

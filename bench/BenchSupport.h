@@ -8,15 +8,15 @@
 #include "processor/SharedState.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Every row of the engine benchmark plays this long at this rate.
 constexpr double benchSampleRate = 48000.0;
 constexpr double benchSeconds = 600.0;
 
-// One engine with what it needs around it, as the plug-in's processor owns them, playing blocks
-// of one size. The loop settings start at the heaviest: 64 divisions at tempo 300 with swing,
-// clave and the "Harmonic" tuning retuning every note.
+// What an engine needs around it, as the plug-in's processor owns them, and the engine once
+// made, playing blocks of one size.
 class BenchEngine
 {
 public:
@@ -24,8 +24,13 @@ public:
 
     static void setParameter (juce::RangedAudioParameter* parameter, float value);
 
-    // Puts every division on chord row `row` (modulo the chord count).
+    // The heaviest loop: 64 divisions, all on chord row `row`, at tempo 300 with swing, clave
+    // and the "Harmonic" tuning retuning every note.
+    void setHeaviestLoop (int row);
+    // Puts every division on chord row `row` (modulo the chord count: -1 is the last row).
     void setCells (int row);
+    // Makes the engine; what it reads at construction is whatever is set by then.
+    void makeEngine();
     void start();
     void stop();
 
@@ -41,7 +46,7 @@ public:
     APVTS parameterState { owner, parameters };
     CorvalinTuning tuning;
     std::shared_ptr<SharedState> shared = SharedState::getInstance();
-    MelodyProcessor engine { parameters, parameterState, tuning };
+    std::optional<MelodyProcessor> engine;
     juce::AudioBuffer<float> audio { 2, blockSize };
     juce::MidiBuffer midi;
 };

@@ -14,7 +14,7 @@ void runLoopBench (int blockSize)
 {
     BenchEngine bench (blockSize);
     auto& parameters = bench.parameters;
-    bench.setCells (bench.shared->getNumChords() - 1);
+    bench.setHeaviestLoop (-1);
     BenchEngine::setParameter (parameters.corvalinDensity, 100);
     BenchEngine::setParameter (parameters.corvalinNovelty, 100);
     BenchEngine::setParameter (parameters.corvalinRhythmicTension, 50);
@@ -23,7 +23,8 @@ void runLoopBench (int blockSize)
     bench.parameterState.state.setProperty (IDs::accentPattern, "1001001000100100", nullptr);
     bench.parameterState.state.setProperty (IDs::tiePattern, "0100100010", nullptr);
 
-    bench.engine.updateFromParameterState();
+    bench.makeEngine();
+    bench.engine->updateFromParameterState();
     bench.start();
     bench.runUntimed (bench.blocksPerSecond()); // one second to warm the caches and take the commands in
 

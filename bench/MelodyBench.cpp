@@ -14,7 +14,8 @@ struct MelodySetup : BenchEngine
 {
     explicit MelodySetup (int blockSizeToUse) : BenchEngine (blockSizeToUse)
     {
-        setCells (0);
+        makeEngine();
+        setHeaviestLoop (0);
         shared->state.setProperty (IDs::tonic, 0, nullptr);
 
         setParameter (parameters.syllableLength, 100);
@@ -29,7 +30,7 @@ struct MelodySetup : BenchEngine
         parameterState.state.setProperty (IDs::fixedEndingPosition, 47, nullptr);
         parameterState.state.setProperty (IDs::mpeEnabled, true, nullptr);
 
-        engine.updateFromParameterState();
+        engine->updateFromParameterState();
         runUntimed (8);
         start();
         runUntimed (blocksPerSecond()); // one second to warm up
@@ -59,7 +60,7 @@ void printMelodyBenchRows()
         // Blocks in which a new phrase was generated, told apart through the melody hook.
         bool regenerated = false;
         if (blockSize == 64)
-            setup.engine.melodyCallback = [&regenerated] (const Melody&, int, int, bool, bool inPlace)
+            setup.engine->melodyCallback = [&regenerated] (const Melody&, int, int, bool, bool inPlace)
             {
                 regenerated = regenerated || ! inPlace;
             };
@@ -83,7 +84,7 @@ void printMelodyBenchRows()
     {
         MelodySetup setup (64);
         BenchEngine::setParameter (setup.parameters.generate, 0);
-        setup.engine.updateFromParameterState();
+        setup.engine->updateFromParameterState();
         setup.runUntimed (2000);
 
         std::vector<double> micros;

@@ -63,6 +63,8 @@ set_target_properties(CorvalinBaseline PROPERTIES
     ARCHIVE_OUTPUT_DIRECTORY ${corvalin_baseline_dir}/$<CONFIG>
     LIBRARY_OUTPUT_DIRECTORY ${corvalin_baseline_dir}/$<CONFIG>)
 target_sources(CorvalinBaseline PRIVATE ${CORVALIN_PLUGIN_BENCH_DIR}/baseline/BaselineProcessor.cpp)
+# The baseline answers the host like the tests' do-nothing processor (tests/support).
+target_include_directories(CorvalinBaseline PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 corvalin_configure_juce_target(CorvalinBaseline)
 target_link_libraries(CorvalinBaseline
     PRIVATE juce::juce_audio_processors
@@ -76,7 +78,9 @@ if(TARGET Corvalin_CLAP AND EXISTS ${corvalin_clap_entry})
     add_library(CorvalinBaseline_CLAP MODULE
         ${CORVALIN_PLUGIN_BENCH_DIR}/baseline/BaselineProcessor.cpp
         ${corvalin_clap_entry})
-    target_include_directories(CorvalinBaseline_CLAP PRIVATE $<TARGET_PROPERTY:Corvalin,INCLUDE_DIRECTORIES>)
+    target_include_directories(CorvalinBaseline_CLAP PRIVATE
+        $<TARGET_PROPERTY:Corvalin,INCLUDE_DIRECTORIES>
+        ${PROJECT_SOURCE_DIR}/tests/support)
     target_compile_definitions(CorvalinBaseline_CLAP PRIVATE $<TARGET_PROPERTY:Corvalin,COMPILE_DEFINITIONS>)
     target_link_libraries(CorvalinBaseline_CLAP PRIVATE Corvalin)
     set_target_properties(CorvalinBaseline_CLAP PROPERTIES

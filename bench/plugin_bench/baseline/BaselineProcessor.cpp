@@ -1,9 +1,6 @@
 #include "BaselineProcessor.h"
 
-BaselineProcessor::BaselineProcessor()
-    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-{
-}
+BaselineProcessor::BaselineProcessor() : InertAudioProcessor ("CorvalinBaseline") {}
 
 // A small document of the same kind as Corvalin's, so a host's state traffic costs the same
 // framing and parsing.
