@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -258,7 +257,6 @@ private:
     bool lastFrozenLoop = false;
     int heldMelodyNote = -1;
     EngineRandom random;
-    std::thread::id processingThread; // the thread whose generator `random` seeded last
 
     juce::MidiBuffer generatedMidi;
     SoundingNotes soundingNotes;  // what this engine sent and has not ended

@@ -118,14 +118,6 @@ __attribute__ ((noinline)) void note (RtCallCounter::Kind kind, const void* mute
     for (int i = 2; i < n; ++i)
     {
         Dl_info info {};
-        // The loader's one-time block for a thread's thread-local data, on a thread's first
-        // touch of it: not a heap allocation of the plug-in's code.
-        if (dladdr (frames[i], &info) != 0 && info.dli_sname != nullptr
-            && std::strcmp (info.dli_sname, "__tls_get_addr") == 0)
-        {
-            --insideCounter;
-            return;
-        }
         if (dladdr (frames[i], &info) == 0 || info.dli_fname == nullptr || isSystemLibrary (info.dli_fname))
             continue;
         byPlugin = isWatched (info.dli_fname);
