@@ -168,6 +168,7 @@ private:
     // --- Melody side: call points filled by the phrase code ----------------------------------
     void updatePhraseGenerator();              // step 4 of a block: chords and settings
     void playMelodyPulse (int offset);         // one pulse of the melody on channel 2
+    void rewindMelody();                       // back to the first division, with a new phrase due
     void restartMelodyForOutputSwitch();       // at division 0 after the output was switched
     void transposeMelody (int diff);           // the tonic moved by diff semitones
     void adaptFrozenMelody (int newDivisionCount);

@@ -346,7 +346,7 @@ void MelodyProcessor::transposeMelody (int diff)
     shiftMelody (pendingPhrase);
 }
 
-void MelodyProcessor::restartMelodyForOutputSwitch()
+void MelodyProcessor::rewindMelody()
 {
     melodyPosition = 0;
     noteDivisionCounter = 0;
@@ -354,18 +354,18 @@ void MelodyProcessor::restartMelodyForOutputSwitch()
     restartPending = true;
     pendingPhrase.clear();
     pendingPhraseReady = false;
+}
+
+void MelodyProcessor::restartMelodyForOutputSwitch()
+{
+    rewindMelody();
     regenerateMelody();
 }
 
 void MelodyProcessor::resetMelodyForStart()
 {
     heldMelodyNote = -1;
-    melodyPosition = 0;
-    noteDivisionCounter = 0;
-    phraseGenerator.position = 0;
-    restartPending = true;
-    pendingPhrase.clear();
-    pendingPhraseReady = false;
+    rewindMelody();
 
     // The play button may start playback before any block has handed over the settings.
     updatePhraseGenerator();
