@@ -86,7 +86,7 @@ void MelodyProcessor::setRandomSeed (std::uint32_t seed)
 {
     const std::lock_guard<std::mutex> lock (engineMutex);
     random.seed (seed);
-    processingThread = {};
+    phraseGenerator.seed (random.generator()());
 }
 
 //==============================================================================

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -169,6 +168,7 @@ private:
     // --- Melody side: call points filled by the phrase code ----------------------------------
     void updatePhraseGenerator();              // step 4 of a block: chords and settings
     void playMelodyPulse (int offset);         // one pulse of the melody on channel 2
+    void rewindMelody();                       // back to the first division, with a new phrase due
     void restartMelodyForOutputSwitch();       // at division 0 after the output was switched
     void transposeMelody (int diff);           // the tonic moved by diff semitones
     void adaptFrozenMelody (int newDivisionCount);
@@ -258,7 +258,6 @@ private:
     bool lastFrozenLoop = false;
     int heldMelodyNote = -1;
     EngineRandom random;
-    std::thread::id processingThread; // the thread whose generator `random` seeded last
 
     juce::MidiBuffer generatedMidi;
     SoundingNotes soundingNotes;  // what this engine sent and has not ended

@@ -2,7 +2,9 @@
 #include "engine/MelodyProcessor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -184,6 +186,24 @@ void MelodyProcessor::applyRhythmicTension (const std::vector<bool>& onsets)
 }
 
 //==============================================================================
+namespace
+{
+// Every note from 24 to 108 whose pitch class is in the chord, ascending; a pitch class listed
+// twice gives its notes twice. One pass over the notes, so no sort is needed.
+template <typename Chord>
+void appendChordNotes (const Chord& chord, std::vector<int>& out)
+{
+    std::array<std::uint8_t, 12> times {};
+    for (auto pitchClass : chord)
+        if (pitchClass >= 0 && pitchClass < 12)
+            ++times[(size_t) pitchClass];
+
+    for (int note = 24; note <= 108; ++note)
+        for (int i = times[(size_t) (note % 12)]; i > 0; --i)
+            out.push_back (note);
+}
+} // namespace
+
 void MelodyProcessor::rebuildDivisionNoteLists()
 {
     const auto count = (int) chordSequence.size();
@@ -194,11 +214,7 @@ void MelodyProcessor::rebuildDivisionNoteLists()
     {
         auto& list = divisionNoteLists[(size_t) i];
         list.clear();
-        for (auto pitchClass : chordSequence[(size_t) i])
-            for (int note = 24; note <= 108; ++note)
-                if (note % 12 == pitchClass)
-                    list.push_back (note);
-        std::sort (list.begin(), list.end());
+        appendChordNotes (chordSequence[(size_t) i], list);
     }
     divisionNoteListCount = count;
 }
@@ -222,11 +238,7 @@ void MelodyProcessor::getDivisionNotes (int division, std::vector<int>& out) con
         return;
     }
 
-    for (auto pitchClass : chordSequence[(size_t) division])
-        for (int note = 24; note <= 108; ++note)
-            if (note % 12 == pitchClass)
-                out.push_back (note);
-    std::sort (out.begin(), out.end());
+    appendChordNotes (chordSequence[(size_t) division], out);
 }
 
 float MelodyProcessor::getDivisionPitchValue (int division, int note) const
@@ -274,10 +286,14 @@ void MelodyProcessor::collectNoteCandidates (int division)
     const auto bottom = std::max (0, std::min (a, b));
     const auto top = std::min (127, std::max (a, b));
 
+    // Grouped by pitch class in the chord's order, each ascending.
     for (auto pitchClass : chordSequence[(size_t) division])
-        for (int note = bottom; note <= top; ++note)
-            if (note % 12 == pitchClass)
-                noteCandidates.push_back (note);
+    {
+        if (pitchClass < 0 || pitchClass > 11)
+            continue;
+        for (int note = bottom + (pitchClass - bottom % 12 + 12) % 12; note <= top; note += 12)
+            noteCandidates.push_back (note);
+    }
 }
 
 void MelodyProcessor::toggleDivisionNote (int division)

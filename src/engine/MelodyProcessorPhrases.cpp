@@ -43,7 +43,7 @@ void MelodyProcessor::updatePhraseGenerator()
 void MelodyProcessor::requestPlayPhraseNow()
 {
     const std::lock_guard<std::mutex> lock (engineMutex);
-    if (phraseGenerator.direct && playing.load())
+    if (phraseGenerator.settings.direct && playing.load())
         playPhraseNowRequested = true;
 }
 
@@ -51,7 +51,7 @@ void MelodyProcessor::requestPlayPhraseNow()
 void MelodyProcessor::playMelodyPulse (int offset)
 {
     const bool isFrozen = frozen.load();
-    if (! phraseGenerator.direct)
+    if (! phraseGenerator.settings.direct)
     {
         if (isFrozen && ! lastFrozenMelody && ! frozenStateRestored)
             freezeMelody();
@@ -138,7 +138,7 @@ void MelodyProcessor::regenerateMelody()
 {
     auto& generator = phraseGenerator;
 
-    if (generator.direct)
+    if (generator.settings.direct)
     {
         if (std::exchange (playPhraseNowRequested, false))
             currentMelody = generator.generateNewPhrase();
@@ -167,7 +167,7 @@ void MelodyProcessor::regenerateMelody()
 
     // While frozen the onset belongs to the frozen phrase, unless nothing has been frozen yet:
     // then the phrase just built is the one the first frozen pulse keeps.
-    if ((! frozen.load() || ! lastFrozenMelody) && ! generator.direct && generator.onset >= 0)
+    if ((! frozen.load() || ! lastFrozenMelody) && ! generator.settings.direct && generator.onset >= 0)
         phraseOnsetPosition = generator.onset;
 }
 
@@ -182,22 +182,22 @@ void MelodyProcessor::buildFirstPhrase()
     }
 
     generator.lookaheadPhrase.reset();
-    const int wordCount = (generator.wordsMin + generator.wordsMax) / 2;
+    const int wordCount = (generator.settings.wordsMin + generator.settings.wordsMax) / 2;
     Melody words = generator.generateWords (wordCount, false, nullptr);
     const int length = contentLength (words);
 
     // The lead-in counts from the division on which this melody starts (0 at a start).
     const int startDivision = wrap (generator.position, n);
     int leadIn = 0;
-    if (generator.fixBeginning)
-        leadIn = wrap (generator.fixedBeginningPosition - startDivision, n);
-    else if (generator.fixEnding)
-        leadIn = wrap (generator.fixedEndingPosition - length + 1 - startDivision, n);
+    if (generator.settings.fixBeginning)
+        leadIn = wrap (generator.settings.fixedBeginningPosition - startDivision, n);
+    else if (generator.settings.fixEnding)
+        leadIn = wrap (generator.settings.fixedEndingPosition - length + 1 - startDivision, n);
     if (leadIn > 0)
         words.insert (0, makeRestWord (leadIn));
 
     int lookaheadLength = 0;
-    if (generator.fixEnding || generator.fixBeginning)
+    if (generator.settings.fixEnding || generator.settings.fixBeginning)
     {
         generator.lookaheadPhrase = generator.generateWords (wordCount, true, &words);
         lookaheadLength = contentLength (*generator.lookaheadPhrase);
@@ -264,14 +264,14 @@ void MelodyProcessor::recomputePhraseGap (bool freezeVariant)
     int target = 0;
     if (freezeVariant)
         target = wrap (phraseOnsetPosition, n);
-    else if (generator.fixEnding)
-        target = wrap (generator.fixedEndingPosition
+    else if (generator.settings.fixEnding)
+        target = wrap (generator.settings.fixedEndingPosition
                            - (generator.lookaheadPhrase.has_value() ? totalDuration (*generator.lookaheadPhrase) : 0) + 1,
                        n);
-    else if (generator.fixBeginning)
-        target = wrap (generator.fixedBeginningPosition, n);
+    else if (generator.settings.fixBeginning)
+        target = wrap (generator.settings.fixedBeginningPosition, n);
     else
-        target = wrap (end + generator.spacing, n);
+        target = wrap (end + generator.settings.spacing, n);
 
     int gap = wrap (n - end + target, n);
     if (gap < 3)
@@ -346,7 +346,7 @@ void MelodyProcessor::transposeMelody (int diff)
     shiftMelody (pendingPhrase);
 }
 
-void MelodyProcessor::restartMelodyForOutputSwitch()
+void MelodyProcessor::rewindMelody()
 {
     melodyPosition = 0;
     noteDivisionCounter = 0;
@@ -354,18 +354,18 @@ void MelodyProcessor::restartMelodyForOutputSwitch()
     restartPending = true;
     pendingPhrase.clear();
     pendingPhraseReady = false;
+}
+
+void MelodyProcessor::restartMelodyForOutputSwitch()
+{
+    rewindMelody();
     regenerateMelody();
 }
 
 void MelodyProcessor::resetMelodyForStart()
 {
     heldMelodyNote = -1;
-    melodyPosition = 0;
-    noteDivisionCounter = 0;
-    phraseGenerator.position = 0;
-    restartPending = true;
-    pendingPhrase.clear();
-    pendingPhraseReady = false;
+    rewindMelody();
 
     // The play button may start playback before any block has handed over the settings.
     updatePhraseGenerator();

@@ -2,10 +2,8 @@
 #include "engine/MelodyProcessor.h"
 
 #include "music/CorvalinTuning.h"
-#include "music/Random.h"
 
 #include <cmath>
-#include <thread>
 
 namespace
 {
@@ -45,14 +43,6 @@ void MelodyProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
 {
     const std::lock_guard<std::mutex> lock (engineMutex);
     blockSize = buffer.getNumSamples();
-
-    // Draws made on this thread (the phrase code's too) come from a generator seeded here, so
-    // the audio thread never has to open the system's random source.
-    if (const auto thread = std::this_thread::get_id(); thread != processingThread)
-    {
-        processingThread = thread;
-        seedThreadRandomEngine (random.generator()());
-    }
 
     applyCommands();
     applyMidiTonic (midiTonic);

@@ -1,10 +1,7 @@
 #include "PhraseGenerator.h"
 
-#include "../music/Random.h"
-
 #include <algorithm>
 #include <cstdlib>
-#include <random>
 
 namespace
 {
@@ -19,12 +16,6 @@ int wrap (int value, int modulus)
     const int r = value % modulus;
     return r < 0 ? r + modulus : r;
 }
-
-// One draw in [1, total] from the calling thread's generator.
-int drawUpTo (int total)
-{
-    return std::uniform_int_distribution<int> (1, total) (threadRandomEngine());
-}
 } // namespace
 
 PhraseGenerator::PhraseGenerator()
@@ -36,18 +27,14 @@ PhraseGenerator::PhraseGenerator()
 
 void PhraseGenerator::applySettings (const Settings& s)
 {
-    fixEnding = s.fixEnding;
-    fixBeginning = s.fixBeginning;
-    direct = s.direct;
-    fixedEndingPosition = s.fixedEndingPosition;
-    fixedBeginningPosition = s.fixedBeginningPosition;
-    rangeBottom = std::clamp (std::min (s.rangeBottom, s.rangeTop), 0, 127);
-    rangeTop = std::clamp (std::max (s.rangeBottom, s.rangeTop), 0, 127);
-    development = std::clamp (s.development, 0, 100);
-    density = std::clamp (s.density, 0, 100);
-    wordsMin = std::clamp (std::min (s.wordsMin, s.wordsMax), 1, 8);
-    wordsMax = std::clamp (std::max (s.wordsMin, s.wordsMax), 1, 8);
-    spacing = std::clamp (s.spacing, 1, maxDivisions);
+    settings = s;
+    settings.rangeBottom = std::clamp (std::min (s.rangeBottom, s.rangeTop), 0, 127);
+    settings.rangeTop = std::clamp (std::max (s.rangeBottom, s.rangeTop), 0, 127);
+    settings.development = std::clamp (s.development, 0, 100);
+    settings.density = std::clamp (s.density, 0, 100);
+    settings.wordsMin = std::clamp (std::min (s.wordsMin, s.wordsMax), 1, 8);
+    settings.wordsMax = std::clamp (std::max (s.wordsMin, s.wordsMax), 1, 8);
+    settings.spacing = std::clamp (s.spacing, 1, maxDivisions);
 }
 
 void PhraseGenerator::setChordSequence (const std::vector<std::vector<int>>& chords)
@@ -78,7 +65,7 @@ int PhraseGenerator::weightedChoice (const int* keys, const int* weights, int co
     if (total <= 0)
         return 0;
 
-    int r = drawUpTo (total);
+    int r = random.nextInt (1, total);
     for (int i = 0; i < count; ++i)
     {
         if (weights[i] >= r)
@@ -99,7 +86,7 @@ MelodyWord PhraseGenerator::makeSyllables()
     MelodyWord word;
     const auto count = drawSyllableCount();
     for (unsigned i = 0; i < count; ++i)
-        word.push_back ({ 0, randomInt (0, 99) < density ? 1 : 2, defaultNoteVelocity });
+        word.push_back ({ 0, random.nextInt (0, 99) < settings.density ? 1 : 2, defaultNoteVelocity });
     return word;
 }
 
@@ -114,7 +101,7 @@ int PhraseGenerator::nextPitch (int previousPitch)
     const int classes = chordSequence.empty() ? 0 : chordSequence[(size_t) divisionAt (position)];
 
     int candidateCount = 0;
-    for (int p = rangeBottom; p <= rangeTop; ++p)
+    for (int p = settings.rangeBottom; p <= settings.rangeTop; ++p)
         if ((classes >> (p % 12)) & 1)
             candidatePitches[(size_t) candidateCount++] = p;
 
@@ -207,11 +194,11 @@ void PhraseGenerator::varyWord (MelodyWord& word)
 void PhraseGenerator::developWords (Melody& words)
 {
     int k = words.size();
-    const int outside = k < wordsMin ? wordsMin - k : (k > wordsMax ? k - wordsMax : 0);
-    const int roll = randomInt (0, 99);
+    const int outside = k < settings.wordsMin ? settings.wordsMin - k : (k > settings.wordsMax ? k - settings.wordsMax : 0);
+    const int roll = random.nextInt (0, 99);
 
     // Single precision on purpose: the fraction decides one extra mutation with its own odds.
-    const float f = (float) development / 100.0f;
+    const float f = (float) settings.development / 100.0f;
     const float x = (float) outside * f + (float) k * f;
     int mutations = (int) x;
     if ((x - (float) mutations) * 100.0f > (float) roll)
@@ -224,17 +211,17 @@ void PhraseGenerator::developWords (Melody& words)
         k = words.size();
         Mutation options[3];
         int optionCount = 0;
-        if (wordsMin < k)
+        if (settings.wordsMin < k)
             options[optionCount++] = Mutation::remove;
-        if (k < wordsMax)
+        if (k < settings.wordsMax)
             options[optionCount++] = Mutation::insert;
         options[optionCount++] = Mutation::vary;
 
-        switch (options[randomInt (0, optionCount - 1)])
+        switch (options[random.nextInt (0, optionCount - 1)])
         {
             case Mutation::insert:
             {
-                const int at = randomInt (0, k);
+                const int at = random.nextInt (0, k);
                 auto word = makeSyllables();
                 word.push_back ({ -1, 1, defaultNoteVelocity });
                 words.insert (at, word);
@@ -242,11 +229,11 @@ void PhraseGenerator::developWords (Melody& words)
             }
             case Mutation::remove:
                 if (k > 1)
-                    words.erase (randomInt (0, k - 1));
+                    words.erase (random.nextInt (0, k - 1));
                 break;
             case Mutation::vary:
                 if (k > 0)
-                    varyWord (words[randomInt (0, k - 1)]);
+                    varyWord (words[random.nextInt (0, k - 1)]);
                 break;
         }
     }
@@ -266,7 +253,7 @@ Melody PhraseGenerator::generateWords (int wordCount, bool develop, const Melody
         if (! words.empty() && isRestWord (words.back()))
             words.pop_back();
 
-        if (development > 0)
+        if (settings.development > 0)
             developWords (words);
     }
     else
@@ -302,7 +289,7 @@ Melody PhraseGenerator::generateNewPhrase()
     if (chordSequence.empty())
         return makeRestPhrase();
 
-    const int wordCount = randomInt (wordsMin, wordsMax);
+    const int wordCount = random.nextInt (settings.wordsMin, settings.wordsMax);
     Melody phrase;
     for (int i = 0; i < wordCount; ++i)
     {
@@ -312,7 +299,7 @@ Melody PhraseGenerator::generateNewPhrase()
         phrase.push_back (word);
     }
 
-    choosePitches (phrase, randomInt (rangeBottom, rangeTop));
+    choosePitches (phrase, random.nextInt (settings.rangeBottom, settings.rangeTop));
     shapeVelocities (phrase);
     return phrase;
 }
@@ -320,23 +307,23 @@ Melody PhraseGenerator::generateNewPhrase()
 int PhraseGenerator::phraseGap (int length, int lookaheadLength)
 {
     const int n = (int) chordSequence.size();
-    const bool solo = ! fixEnding && ! fixBeginning && ! direct;
+    const bool solo = ! settings.fixEnding && ! settings.fixBeginning && ! settings.direct;
 
     if (solo)
-        return randomInt (spacing, spacing + 2);
-    if (direct)
+        return random.nextInt (settings.spacing, settings.spacing + 2);
+    if (settings.direct)
         return 1;
     if (n == 0)
-        return spacing;
+        return settings.spacing;
 
     const int end = wrap (position + length, n);
     int r = 0;
-    if (fixBeginning)
-        r = wrap (n - end + fixedBeginningPosition, n);
+    if (settings.fixBeginning)
+        r = wrap (n - end + settings.fixedBeginningPosition, n);
     else if (lookaheadLength == 0)
-        return spacing;
+        return settings.spacing;
     else
-        r = wrap (wrap (fixedEndingPosition - lookaheadLength + 1, n) + n - end, n);
+        r = wrap (wrap (settings.fixedEndingPosition - lookaheadLength + 1, n) + n - end, n);
 
     // Never fewer than three divisions between two phrases.
     return r < 3 ? r + n : r;
@@ -369,13 +356,13 @@ Melody PhraseGenerator::generatePhrase (const Melody& previous)
     }
     else
     {
-        out = generateWords (randomInt (wordsMin, wordsMax), true, &prior);
+        out = generateWords (random.nextInt (settings.wordsMin, settings.wordsMax), true, &prior);
     }
 
     int lookaheadLength = 0;
-    if (fixEnding || fixBeginning)
+    if (settings.fixEnding || settings.fixBeginning)
     {
-        lookaheadPhrase = generateWords (randomInt (wordsMin, wordsMax), true, &out);
+        lookaheadPhrase = generateWords (random.nextInt (settings.wordsMin, settings.wordsMax), true, &out);
         lookaheadLength = contentLength (*lookaheadPhrase);
     }
 

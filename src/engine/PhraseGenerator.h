@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineRandom.h"
 #include "MelodyTypes.h"
 
 #include <array>
@@ -11,7 +12,8 @@
 // from phrase to phrase, pitches as a weighted walk over each division's pitch classes, and
 // the rest that places the next phrase for the phrase mode.
 // Runs on the audio thread (or with the engine mutex held); takes no lock and, once built,
-// never allocates as long as the cycle has at most maxDivisions divisions.
+// never allocates as long as the cycle has at most maxDivisions divisions. Draws from its own
+// generator, seeded when it is built, so no draw depends on the calling thread.
 class PhraseGenerator
 {
 public:
@@ -37,7 +39,10 @@ public:
 
     PhraseGenerator();
 
-    void applySettings (const Settings& settings);
+    void applySettings (const Settings& newSettings);
+
+    // Replays the same draws from here on.
+    void seed (std::uint32_t value) { random.seed (value); }
 
     // Keeps one pitch-class set per division; entries outside 0..11 are ignored.
     void setChordSequence (const std::vector<std::vector<int>>& chords);
@@ -58,24 +63,13 @@ public:
     // `position` by every note's duration.
     void choosePitches (Melody& melody, int startPitch);
 
-    int middleOfRange() const { return (rangeBottom + rangeTop) / 2; }
+    int middleOfRange() const { return (settings.rangeBottom + settings.rangeTop) / 2; }
 
     int position = 0;                      // absolute division at which the next generated note starts
     std::optional<Melody> lookaheadPhrase; // fixed modes: the phrase that follows the last one generated
     int onset = -1;                        // position at which the last phrase's content starts
 
-    bool fixEnding = false;
-    bool fixBeginning = false;
-    bool direct = false;
-    int fixedEndingPosition = 0;
-    int fixedBeginningPosition = 0;
-    int rangeBottom = 0;
-    int rangeTop = 0;
-    int development = 0;
-    int density = 0;
-    int wordsMin = 1;
-    int wordsMax = 1;
-    int spacing = 3;
+    Settings settings; // as applySettings limited them
 
 private:
     static constexpr int maxInterval = 12;
@@ -88,6 +82,8 @@ private:
 
     // One bit per pitch class of each division, in play order.
     std::vector<std::uint16_t> chordSequence;
+
+    EngineRandom random;
 
     std::array<int, 6> syllableCountWeights {};            // index = syllables - 1
     std::array<int, 2 * maxInterval + 1> intervalWeights {}; // index = semitone step + 12

@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <random>
 
-// Random draws for the engine. Every thread has its own generator, seeded once from the
-// system's random source on its first draw, so no draw takes a lock or touches another
-// thread's state.
+// Random draws for code off the audio thread. Every thread has its own generator, seeded once
+// from the system's random source on its first draw, so no draw takes a lock or touches another
+// thread's state. The engine does not use these: its first draw on a new audio thread would
+// make the loader allocate that thread's thread-local block, so it keeps generators of its own.
 
 // The calling thread's generator.
 std::mt19937& threadRandomEngine();

@@ -1,6 +1,7 @@
 #include "RtCallCounter.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <errno.h>
 #include <execinfo.h>
 #include <pthread.h>
@@ -10,13 +11,14 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 namespace
 {
 constexpr int maxWatched = 4;
 constexpr int maxFrames = 24;
-constexpr int maxOffenders = 6;
+constexpr int maxOffenders = 8;
 constexpr int maxMutexes = 32;
 
 char watched[maxWatched][512] {};       // setup only, before counting
@@ -27,6 +29,25 @@ thread_local int insideCounter = 0;      // guards the counter's own calls
 
 std::atomic<int64_t> pluginCounts[RtCallCounter::numKinds] {};
 std::atomic<int64_t> hostCounts[RtCallCounter::numKinds] {};
+std::atomic<int64_t> automationCounts[RtCallCounter::numKinds] {};
+
+// Address ranges of the functions whose calls are counted apart; setup only, before counting.
+struct CodeRange
+{
+    std::uintptr_t begin, end;
+};
+constexpr int maxApartRanges = 8;
+CodeRange apartRanges[maxApartRanges] {};
+int numApartRanges = 0;
+
+bool isUnderApartFunction (void* const* frames, int first, int n)
+{
+    for (int i = first; i < n; ++i)
+        for (int r = 0; r < numApartRanges; ++r)
+            if ((std::uintptr_t) frames[i] >= apartRanges[r].begin && (std::uintptr_t) frames[i] < apartRanges[r].end)
+                return true;
+    return false;
+}
 std::atomic<int64_t> processCalls { 0 };
 
 // Written only by the one processing thread, read by takeReport after it stopped.
@@ -65,7 +86,8 @@ bool isSystemLibrary (const char* path)
     return false;
 }
 
-void noteMutex (const void* mutex)
+// Returns true on the first lock of a mutex not seen before.
+bool noteMutex (const void* mutex)
 {
     for (int i = 0; i < numMutexes; ++i)
     {
@@ -73,11 +95,12 @@ void noteMutex (const void* mutex)
         {
             ++mutexes[i].locks;
             mutexes[i].maxInOneCall = std::max (mutexes[i].maxInOneCall, ++mutexes[i].inThisCall);
-            return;
+            return false;
         }
     }
     if (numMutexes < maxMutexes)
         mutexes[numMutexes++] = { mutex, 1, 1, 1 };
+    return true;
 }
 
 __attribute__ ((noinline)) void note (RtCallCounter::Kind kind, const void* mutex = nullptr)
@@ -95,27 +118,23 @@ __attribute__ ((noinline)) void note (RtCallCounter::Kind kind, const void* mute
     for (int i = 2; i < n; ++i)
     {
         Dl_info info {};
-        // The loader's one-time block for a thread's thread-local data, on a thread's first
-        // touch of it: not a heap allocation of the plug-in's code.
-        if (dladdr (frames[i], &info) != 0 && info.dli_sname != nullptr
-            && std::strcmp (info.dli_sname, "__tls_get_addr") == 0)
-        {
-            --insideCounter;
-            return;
-        }
         if (dladdr (frames[i], &info) == 0 || info.dli_fname == nullptr || isSystemLibrary (info.dli_fname))
             continue;
         byPlugin = isWatched (info.dli_fname);
         break;
     }
 
-    if (byPlugin)
+    if (byPlugin && isUnderApartFunction (frames, 2, n))
+    {
+        ++automationCounts[kind];
+    }
+    else if (byPlugin)
     {
         ++pluginCounts[kind];
-        if (kind == RtCallCounter::mutexLock)
-            noteMutex (mutex);
-        const bool forbidden = kind != RtCallCounter::mutexLock; // mutexes are judged afterwards
-        if (forbidden || numOffenders.load() == 0)
+        // Mutexes are judged afterwards; where each one was first locked is kept, so a report
+        // shows where an unexpected one comes from.
+        const bool keepStack = kind != RtCallCounter::mutexLock || noteMutex (mutex);
+        if (keepStack)
         {
             const auto slot = numOffenders.fetch_add (1);
             if (slot < maxOffenders)
@@ -190,6 +209,69 @@ void RtCallCounter::watchModulesContaining (const char* pathPart)
 void RtCallCounter::clearWatchedModules()
 {
     numWatched = 0;
+    numApartRanges = 0;
+}
+
+namespace
+{
+struct LoadedModule
+{
+    std::string path;
+    std::uintptr_t base = 0;
+};
+
+std::vector<LoadedModule> loadedWatchedModules()
+{
+    std::vector<LoadedModule> modules;
+    dl_iterate_phdr ([] (dl_phdr_info* info, size_t, void* data)
+    {
+        // The executable itself comes with an empty name.
+        std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        if (path.empty())
+        {
+            char exe[4096];
+            const auto length = readlink ("/proc/self/exe", exe, sizeof (exe) - 1);
+            path.assign (exe, length > 0 ? (size_t) length : 0);
+        }
+        if (! path.empty() && isWatched (path.c_str()))
+            static_cast<std::vector<LoadedModule>*> (data)->push_back ({ path, (std::uintptr_t) info->dlpi_addr });
+        return 0;
+    }, &modules);
+    return modules;
+}
+} // namespace
+
+bool RtCallCounter::countApartCallsUnder (const char* functionName)
+{
+    // The symbol table, not the dynamic one: the plug-in exports only its entry points.
+    bool found = false;
+    for (const auto& module : loadedWatchedModules())
+    {
+        const auto command = "nm -C -S --defined-only '" + module.path + "' 2>/dev/null";
+        auto* pipe = popen (command.c_str(), "r");
+        if (pipe == nullptr)
+            continue;
+        char line[4096];
+        while (std::fgets (line, sizeof (line), pipe) != nullptr)
+        {
+            unsigned long long address = 0, size = 0;
+            char type = 0;
+            int nameStart = 0;
+            if (std::sscanf (line, "%llx %llx %c %n", &address, &size, &type, &nameStart) < 3 || nameStart == 0)
+                continue;
+            const std::string name (line + nameStart);
+            const auto length = std::strlen (functionName);
+            if (name.compare (0, length, functionName) == 0 && name.size() > length && name[length] == '('
+                && numApartRanges < maxApartRanges)
+            {
+                apartRanges[numApartRanges++] = { module.base + (std::uintptr_t) address,
+                                                  module.base + (std::uintptr_t) (address + size) };
+                found = true;
+            }
+        }
+        pclose (pipe);
+    }
+    return found;
 }
 
 void RtCallCounter::beginProcessCall()
@@ -212,6 +294,7 @@ RtCallCounter::Report RtCallCounter::takeReport()
     {
         report.plugin[k] = pluginCounts[k].exchange (0);
         report.host[k] = hostCounts[k].exchange (0);
+        report.hostAutomation[k] = automationCounts[k].exchange (0);
     }
     report.processCalls = processCalls.exchange (0);
     for (int i = 0; i < numMutexes; ++i)
@@ -257,6 +340,14 @@ std::string RtCallCounter::Report::describe() const
                    (long long) host[allocation], (long long) host[deallocation],
                    (long long) (host[mutexLock] + host[otherBlockingCall]));
     std::string result = text;
+    const auto automation = hostAutomation[allocation] + hostAutomation[deallocation] + hostAutomation[mutexLock]
+                            + hostAutomation[otherBlockingCall];
+    if (automation > 0)
+    {
+        std::snprintf (text, sizeof (text), "; host automation through the wrapper: %lld locks, %lld other calls",
+                       (long long) hostAutomation[mutexLock], (long long) (automation - hostAutomation[mutexLock]));
+        result += text;
+    }
     for (const auto& m : pluginMutexes)
     {
         std::snprintf (text, sizeof (text), "\n  mutex %p: %lld locks, at most %d in one call", m.mutex,

@@ -19,6 +19,15 @@ struct RtCallCounter
     static void watchModulesContaining (const char* pathPart);
     static void clearWatchedModules();
 
+    // Setup, after the plug-in is loaded: calls made under this function of a watched module
+    // (its demangled name without the argument list) are counted apart as host automation,
+    // not as the plug-in's. JUCE's VST3 wrapper hands every parameter the host changes in a
+    // block to the parameter's listeners, which takes the parameter's and the parameter
+    // adapter's listener locks; that path is JUCE's, runs only when the host automates, and
+    // is not reachable from the plug-in's own processing. Returns false when the function
+    // is not found (the calls then stay the plug-in's).
+    static bool countApartCallsUnder (const char* functionName);
+
     // Processing thread.
     static void beginProcessCall();
     static void endProcessCall();
@@ -34,6 +43,7 @@ struct RtCallCounter
     {
         int64_t plugin[numKinds] {};
         int64_t host[numKinds] {};
+        int64_t hostAutomation[numKinds] {}; // under a function given to countApartCallsUnder
         int64_t processCalls = 0;
         std::vector<MutexUse> pluginMutexes;       // every mutex the plug-in locked, in first-use order
         std::vector<std::string> firstOffenders;   // "kind: module+offset <- ..." of the first few

@@ -3,7 +3,6 @@
 #include "support/EngineFixture.h"
 #include "support/MelodyTestAccess.h"
 #include "music/Identifiers.h"
-#include "music/Random.h"
 
 #include <cmath>
 #include <vector>
@@ -32,7 +31,7 @@ struct MelodyRun : EngineFixture
         setUpGrid ("16", "1111", "(2)x8");
         setTreeProperty (IDs::melodyOutput, true);
         setParameter (parameters.phraseMode, (float) phraseMode);
-        seedThreadRandomEngine (seed);
+        engine->setRandomSeed (seed);
         runBlock (blockSize); // hands the grid to the engine
     }
 

@@ -1,6 +1,5 @@
 #include "MelodyTestHelpers.h"
 
-#include "music/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +28,8 @@ bool pitchFitsDivision (int pitch, const std::vector<int>& chord)
 
 TEST (PhraseGenerator, EmptyChordsGiveTheRestPlaceholderAndOneDivision)
 {
-    seedThreadRandomEngine (1);
     PhraseGenerator generator;
+    generator.seed (1);
     generator.applySettings (settingsFor (0));
     generator.position = 7;
 
@@ -42,8 +41,8 @@ TEST (PhraseGenerator, EmptyChordsGiveTheRestPlaceholderAndOneDivision)
 
 TEST (PhraseGenerator, SyllableCountsFollowTheirWeights)
 {
-    seedThreadRandomEngine (2);
     PhraseGenerator generator;
+    generator.seed (2);
     const double expected[] = { 1178, 1132, 733, 430, 132, 36 };
     int counts[7] = {};
     const int draws = 36410;
@@ -62,8 +61,8 @@ TEST (PhraseGenerator, EveryPitchLiesInTheRangeAndTheChordOfItsDivision)
 {
     for (int mode = 0; mode < 3; ++mode)
     {
-        seedThreadRandomEngine (100 + (unsigned) mode);
         auto generator = makeGenerator (mode);
+        generator.seed (100 + (unsigned) mode);
         const auto chords = alternatingChords (16);
         Melody previous = generator.generateNewPhrase();
 
@@ -92,8 +91,8 @@ TEST (PhraseGenerator, EveryPitchLiesInTheRangeAndTheChordOfItsDivision)
 
 TEST (PhraseGenerator, WordsEndOnSeparatorsAndVelocitiesAreShaped)
 {
-    seedThreadRandomEngine (3);
     auto generator = makeGenerator (0);
+    generator.seed (3);
     Melody previous = generator.generateNewPhrase();
 
     for (int i = 0; i < 200; ++i)
@@ -125,8 +124,8 @@ TEST (PhraseGenerator, WordsEndOnSeparatorsAndVelocitiesAreShaped)
 
 TEST (PhraseGenerator, SoloGapsLieBetweenSpacingAndTwoMore)
 {
-    seedThreadRandomEngine (4);
     auto generator = makeGenerator (0);
+    generator.seed (4);
     Melody previous = generator.generateNewPhrase();
     std::set<int> gaps;
     for (int i = 0; i < 100; ++i)
@@ -142,8 +141,8 @@ TEST (PhraseGenerator, FixedModesPlaceEveryFollowingPhraseOnItsMarker)
     for (int mode : { 1, 2 })
         for (int marker : { 0, 5, 15 })
         {
-            seedThreadRandomEngine ((unsigned) (mode * 100 + marker));
             auto generator = makeGenerator (mode);
+            generator.seed ((unsigned) (mode * 100 + marker));
             auto settings = settingsFor (mode);
             settings.fixedBeginningPosition = marker;
             settings.fixedEndingPosition = marker;
@@ -173,7 +172,7 @@ TEST (PhraseGenerator, FixedModesPlaceEveryFollowingPhraseOnItsMarker)
 TEST (PhraseGenerator, FixBeginningGapBelowThreeGrowsByACycle)
 {
     auto generator = makeGenerator (1);
-    generator.fixedBeginningPosition = 0;
+    generator.settings.fixedBeginningPosition = 0;
     generator.position = 32 + 10; // content of length 4 ends at division 14
     EXPECT_EQ (generator.phraseGap (4, 0), 18);
     generator.position = 32 + 9;
@@ -183,7 +182,7 @@ TEST (PhraseGenerator, FixBeginningGapBelowThreeGrowsByACycle)
 TEST (PhraseGenerator, FixEndingGapTable)
 {
     auto generator = makeGenerator (2);
-    generator.fixedEndingPosition = 15;
+    generator.settings.fixedEndingPosition = 15;
     generator.position = 0;
     // Next content of 6 must occupy 10..15; this phrase ends at 4.
     EXPECT_EQ (generator.phraseGap (4, 6), 6);
@@ -195,10 +194,10 @@ TEST (PhraseGenerator, FixEndingGapTable)
 
 TEST (PhraseGenerator, DevelopmentZeroKeepsTheRhythm)
 {
-    seedThreadRandomEngine (5);
     for (int mode = 0; mode < 3; ++mode)
     {
         auto generator = makeGenerator (mode);
+        generator.seed (5 + (unsigned) mode);
         auto settings = settingsFor (mode);
         settings.development = 0;
         generator.applySettings (settings);
@@ -215,8 +214,8 @@ TEST (PhraseGenerator, DevelopmentZeroKeepsTheRhythm)
 
 TEST (PhraseGenerator, WordCountStaysInsideTheRangeWhenNothingIsOutside)
 {
-    seedThreadRandomEngine (6);
     auto generator = makeGenerator (0);
+    generator.seed (6);
     auto settings = settingsFor (0);
     settings.wordsMin = 3;
     settings.wordsMax = 3;
@@ -234,8 +233,8 @@ TEST (PhraseGenerator, WordCountStaysInsideTheRangeWhenNothingIsOutside)
 
 TEST (PhraseGenerator, DevelopmentMovesTheWordCountTowardsTheRange)
 {
-    seedThreadRandomEngine (7);
     auto generator = makeGenerator (0);
+    generator.seed (7);
     auto settings = settingsFor (0);
     settings.wordsMin = 6;
     settings.wordsMax = 8;
@@ -252,8 +251,8 @@ TEST (PhraseGenerator, DevelopmentMovesTheWordCountTowardsTheRange)
 
 TEST (PhraseGenerator, DensityDecidesSyllableLengths)
 {
-    seedThreadRandomEngine (8);
     auto generator = makeGenerator (0);
+    generator.seed (8);
     for (int density : { 0, 100 })
     {
         auto settings = settingsFor (0);
@@ -267,8 +266,8 @@ TEST (PhraseGenerator, DensityDecidesSyllableLengths)
 
 TEST (PhraseGenerator, RestPlaceholderStartsAFreshPhraseWithoutGap)
 {
-    seedThreadRandomEngine (9);
     auto generator = makeGenerator (1);
+    generator.seed (9);
     generator.onset = 3;
     const auto phrase = generator.generatePhrase (makeRestPlaceholder());
     ASSERT_FALSE (phrase.empty());
@@ -304,8 +303,8 @@ TEST (PhraseGenerator, NextPitchFallbacks)
 
 TEST (PhraseGenerator, CrossedSettingsAreOrderedBeforeDrawing)
 {
-    seedThreadRandomEngine (10);
     PhraseGenerator generator;
+    generator.seed (10);
     auto settings = settingsFor (0);
     settings.rangeBottom = 79;
     settings.rangeTop = 55;
@@ -314,10 +313,10 @@ TEST (PhraseGenerator, CrossedSettingsAreOrderedBeforeDrawing)
     generator.applySettings (settings);
     generator.setChordSequence (alternatingChords (16));
 
-    EXPECT_EQ (generator.rangeBottom, 55);
-    EXPECT_EQ (generator.rangeTop, 79);
-    EXPECT_EQ (generator.wordsMin, 2);
-    EXPECT_EQ (generator.wordsMax, 5);
+    EXPECT_EQ (generator.settings.rangeBottom, 55);
+    EXPECT_EQ (generator.settings.rangeTop, 79);
+    EXPECT_EQ (generator.settings.wordsMin, 2);
+    EXPECT_EQ (generator.settings.wordsMax, 5);
 
     Melody previous = generator.generateNewPhrase();
     for (int i = 0; i < 20; ++i)
