@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ClapHostEvents.h"
+#include "../../host/clap/ClapTestHost.h"
 #include "music/Random.h"
 #include "platform/clap/ClapMidiConversion.h"
 #include "processor/CorvalinAudioProcessor.h"
@@ -27,40 +27,6 @@ struct MovingPlayHead final : juce::AudioPlayHead
     }
     int64_t samples = 0;
     bool playing = true;
-};
-
-// Collects CLAP output events for the test.
-struct Collected
-{
-    std::vector<std::vector<unsigned char>> events;
-    bool refuseNoteOffs = false;
-    clap_output_events list { this, [] (const clap_output_events* l, const clap_event_header* e) {
-                                 auto& me = *static_cast<Collected*> (l->ctx);
-                                 if (me.refuseNoteOffs && e->type == CLAP_EVENT_NOTE_OFF)
-                                     return false;
-                                 me.events.emplace_back ((const unsigned char*) e, (const unsigned char*) e + e->size);
-                                 return true;
-                             } };
-    const clap_event_header& at (size_t i) const { return *reinterpret_cast<const clap_event_header*> (events[i].data()); }
-};
-
-struct NoStateEvents
-{
-    clap_input_events list { nullptr, [] (const clap_input_events*) { return 0u; },
-                             [] (const clap_input_events*, uint32_t) -> const clap_event_header* { return nullptr; } };
-};
-
-// Host input events, sorted by time as the test adds them.
-struct Events
-{
-    std::vector<std::vector<unsigned char>> events;
-    clap_input_events list { this,
-                             [] (const clap_input_events* l) { return (uint32_t) static_cast<Events*> (l->ctx)->events.size(); },
-                             [] (const clap_input_events* l, uint32_t i) {
-                                 return reinterpret_cast<const clap_event_header*> (static_cast<Events*> (l->ctx)->events[i].data());
-                             } };
-    template <typename E>
-    void add (const E& e) { events.emplace_back ((const unsigned char*) &e, (const unsigned char*) &e + sizeof (E)); }
 };
 
 using Note = std::tuple<int64_t, bool, int, int>; // sample, on, channel, key
@@ -108,31 +74,31 @@ struct Rig
     }
 
     // One block through the direct CLAP path into a stereo output of blockSize samples.
-    clap_process_status directBlock (const clap_input_events& in, Collected& out, std::vector<float>& left,
+    clap_process_status directBlock (const InputEvents& in, OutputEvents& out, std::vector<float>& left,
                                      std::vector<float>& right)
     {
         float* channels[2] { left.data(), right.data() };
         clap_audio_buffer buffer { channels, nullptr, 2, 0, 0 };
-        const auto process = makeProcessCall (blockSize, buffer, &in, &out.list);
+        const auto process = makeProcessCall (blockSize, buffer, in.get(), out.get());
         return processor->clap_direct_process (&process);
     }
 
-    std::vector<Note> runDirect (int blocks, Collected& out, std::vector<float>* lastAudio = nullptr)
+    std::vector<Note> runDirect (int blocks, OutputEvents& out, std::vector<float>* lastAudio = nullptr)
     {
         std::vector<Note> notes;
         std::vector<float> left (blockSize), right (blockSize);
-        NoStateEvents in;
+        InputEvents in;
         for (int b = 0; b < blocks; ++b, playHead.samples += blockSize)
         {
             std::fill (left.begin(), left.end(), 1.0f);
             const auto first = out.events.size();
-            EXPECT_EQ (directBlock (in.list, out, left, right), CLAP_PROCESS_CONTINUE);
+            EXPECT_EQ (directBlock (in, out, left, right), CLAP_PROCESS_CONTINUE);
             for (auto i = first; i < out.events.size(); ++i)
             {
-                const auto& h = out.at (i);
+                const auto& h = out.events[i].header();
                 if (h.type == CLAP_EVENT_NOTE_ON || h.type == CLAP_EVENT_NOTE_OFF)
                 {
-                    const auto& n = *reinterpret_cast<const clap_event_note*> (out.events[i].data());
+                    const auto& n = out.events[i].as<clap_event_note>();
                     notes.emplace_back (playHead.samples + h.time, h.type == CLAP_EVENT_NOTE_ON, n.channel, n.key);
                 }
             }
@@ -166,13 +132,13 @@ TEST (ClapDirectProcessing, PlaysTheSameNotesAsProcessBlock)
     {
         Rig rig;
         rig.configure (false);
-        Collected out;
+        OutputEvents out;
         std::vector<float> audio;
         viaClap = rig.runDirect (600, out, &audio);
         for (auto s : audio)
             ASSERT_EQ (s, 0.0f);
         for (size_t i = 0; i < out.events.size(); ++i)
-            EXPECT_NE (out.at (i).type, CLAP_EVENT_NOTE_EXPRESSION);
+            EXPECT_NE (out.events[i].header().type, CLAP_EVENT_NOTE_EXPRESSION);
     }
     EXPECT_GT (viaProcessBlock.size(), 4u);
     EXPECT_EQ (viaClap, viaProcessBlock);
@@ -182,26 +148,26 @@ TEST (ClapDirectProcessing, RetunedNoteOnsCarryTheirTuningRightAfterThem)
 {
     Rig rig;
     rig.configure (true);
-    Collected out;
+    OutputEvents out;
     rig.runDirect (800, out);
 
     const double harmonic[12] { 0, 105, 203.9, 297.5, 386.3, 470.8, 551.3, 702, 772.6, 840.5, 968.8, 1088.3 };
     int expressions = 0;
     for (size_t i = 0; i < out.events.size(); ++i)
     {
-        if (out.at (i).type != CLAP_EVENT_NOTE_ON)
+        if (out.events[i].header().type != CLAP_EVENT_NOTE_ON)
             continue;
-        const auto& on = *reinterpret_cast<const clap_event_note*> (out.events[i].data());
+        const auto& on = out.events[i].as<clap_event_note>();
         const auto pc = ((on.key - 2) % 12 + 12) % 12;
         const auto offset = (harmonic[pc] - 100.0 * pc) / 100.0;
         if (std::abs (offset) <= 0.001)
         {
-            EXPECT_TRUE (i + 1 == out.events.size() || out.at (i + 1).type != CLAP_EVENT_NOTE_EXPRESSION);
+            EXPECT_TRUE (i + 1 == out.events.size() || out.events[i + 1].header().type != CLAP_EVENT_NOTE_EXPRESSION);
             continue;
         }
         ASSERT_LT (i + 1, out.events.size());
-        ASSERT_EQ (out.at (i + 1).type, CLAP_EVENT_NOTE_EXPRESSION);
-        const auto& e = *reinterpret_cast<const clap_event_note_expression*> (out.events[i + 1].data());
+        ASSERT_EQ (out.events[i + 1].header().type, CLAP_EVENT_NOTE_EXPRESSION);
+        const auto& e = out.events[i + 1].as<clap_event_note_expression>();
         EXPECT_EQ (e.header.time, on.header.time);
         EXPECT_EQ (e.expression_id, CLAP_NOTE_EXPRESSION_TUNING);
         EXPECT_EQ (e.key, on.key);
@@ -220,23 +186,18 @@ TEST (ClapDirectProcessing, NotesFromTheHostReachTheEngineOnlyForTheHarmonyEdito
     rig.configure (false);
     rig.playHead.playing = false;
 
-    Events in;
+    InputEvents in;
     in.add (ClapMidiConversion::makeNote (CLAP_EVENT_NOTE_ON, 10, 0, 64, 0.8));
-    clap_event_midi midi {};
-    midi.header = { sizeof (midi), 20, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_MIDI, 0 };
-    midi.data[0] = 0x90;
-    midi.data[1] = 67;
-    midi.data[2] = 100;
-    in.add (midi);
+    in.add (makeMidi (20, 0x90, 67, 100));
 
     const auto run = [&] {
         std::vector<float> left (blockSize), right (blockSize);
-        Collected out;
-        rig.directBlock (in.list, out, left, right);
+        OutputEvents out;
+        rig.directBlock (in, out, left, right);
         std::vector<int> keys;
         for (size_t i = 0; i < out.events.size(); ++i)
-            if (out.at (i).type == CLAP_EVENT_NOTE_ON)
-                keys.push_back (reinterpret_cast<const clap_event_note*> (out.events[i].data())->key);
+            if (out.events[i].header().type == CLAP_EVENT_NOTE_ON)
+                keys.push_back (out.events[i].as<clap_event_note>().key);
         return keys;
     };
 

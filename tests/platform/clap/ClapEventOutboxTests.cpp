@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../../host/clap/ClapTestHost.h"
 #include "platform/clap/ClapEventOutbox.h"
 #include "platform/clap/ClapMidiConversion.h"
 
@@ -69,11 +70,7 @@ TEST (ClapMidiConversion, NotesAndMidiBecomeMidiBytes)
     ASSERT_EQ (ClapMidiConversion::toMidi (wildcard.header, bytes), 3);
     EXPECT_EQ (bytes[0], 0x80); // a wildcard channel is taken as the first
 
-    clap_event_midi midi {};
-    midi.header = { sizeof (clap_event_midi), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_MIDI, 0 };
-    midi.data[0] = 0x91;
-    midi.data[1] = 60;
-    midi.data[2] = 100;
+    auto midi = makeMidi (0, 0x91, 60, 100);
     ASSERT_EQ (ClapMidiConversion::toMidi (midi.header, bytes), 3);
     EXPECT_EQ (bytes[0], 0x91);
     midi.data[0] = 0xc2; // program change is two bytes
