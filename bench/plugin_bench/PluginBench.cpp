@@ -20,13 +20,19 @@ struct Deliverable
 struct Stats
 {
     double p50 = 0.0, p99 = 0.0, max = 0.0;
+    double first = 0.0; // the first block after load and restore, kept out of the others
 };
 
+// The first block runs code and touches data that nothing has brought into the caches since
+// the plug-in was loaded; it is shown on its own, so that max is the steady state's worst.
 Stats summarise (std::vector<float> values)
 {
     Stats s;
     if (values.empty())
         return s;
+    s.first = values.front();
+    if (values.size() > 1)
+        values.erase (values.begin());
     std::sort (values.begin(), values.end());
     const auto at = [&] (double q) { return (double) values[(size_t) std::min<double> ((double) values.size() - 1, std::floor (q * (double) values.size()))]; };
     s.p50 = at (0.50);
@@ -134,11 +140,12 @@ int main (int argc, char** argv)
     };
 
     std::printf ("\nPer block, %.0f s of audio at %.0f Hz per row; %% = share of the block period.\n"
-                 "Targets at 64 samples: p99 < 1 %%, max < 5 %%, p50 <= 3 x baseline.\n\n",
+                 "Targets at 64 samples: p99 < 1 %%, max < 5 %%, p50 <= 3 x baseline.\n"
+                 "The first block after load is shown apart (first us) and left out of p50, p99 and max.\n\n",
                  seconds, sampleRate);
-    std::printf ("%-9s %-5s %-12s %5s | %9s %7s | %9s %7s | %9s %7s | %7s | %8s | %s\n",
+    std::printf ("%-9s %-5s %-12s %5s | %9s %7s | %9s %7s | %9s %7s | %8s | %7s | %8s | %s\n",
                  "plug-in", "fmt", "case", "block", "p50 us", "%", "p99 us", "%", "max us", "%",
-                 "p50/bl", "notes", "targets");
+                 "first us", "p50/bl", "notes", "targets");
 
     bool allMet = true;
     bool anyRealtimeMissing = false;
@@ -158,12 +165,12 @@ int main (int argc, char** argv)
         }
         anyRealtimeMissing = anyRealtimeMissing || ! row.realtime;
 
-        std::printf ("%-9s %-5s %-12s %5d | %9.2f %6.3f%% | %9.2f %6.3f%% | %9.2f %6.3f%% | %7s | %8lld | %s\n",
+        std::printf ("%-9s %-5s %-12s %5d | %9.2f %6.3f%% | %9.2f %6.3f%% | %9.2f %6.3f%% | %8.1f | %7s | %8lld | %s\n",
                      row.deliverable.name.toRawUTF8(), row.deliverable.format.toRawUTF8(),
                      getBenchCaseName (row.benchCase).toRawUTF8(), row.blockSize,
                      row.stats.p50, 100.0 * row.stats.p50 / periodUs,
                      row.stats.p99, 100.0 * row.stats.p99 / periodUs,
-                     row.stats.max, 100.0 * row.stats.max / periodUs,
+                     row.stats.max, 100.0 * row.stats.max / periodUs, row.stats.first,
                      baseline != nullptr ? juce::String (ratio, 2).toRawUTF8() : "n/a",
                      (long long) row.notes, verdict.toRawUTF8());
     }

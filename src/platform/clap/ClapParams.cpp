@@ -177,9 +177,15 @@ void ClapParams::handleInputEvent (const clap_event_header& event) noexcept
 
 void ClapParams::sendPendingChanges (const clap_output_events* out) noexcept
 {
-    flushRequested.store (false);
-    if (out == nullptr || out->try_push == nullptr)
+    // Every change sets the flag after filling its mailbox, so with the flag down there is
+    // nothing to send and the mailboxes need not be read (most blocks).
+    if (! flushRequested.exchange (false))
         return;
+    if (out == nullptr || out->try_push == nullptr)
+    {
+        flushRequested.store (true);
+        return;
+    }
 
     for (int i = 0; i < parameters.size(); ++i)
     {
@@ -207,7 +213,10 @@ void ClapParams::sendPendingChanges (const clap_output_events* out) noexcept
             value.value = toPlain (i, box.value.load());
             // A value the host could not take waits for the next call rather than vanishing.
             if (! out->try_push (out, &value.header))
+            {
                 box.valueWaiting.store (true);
+                flushRequested.store (true);
+            }
         }
         if (ended > 0)
         {

@@ -180,6 +180,42 @@ TEST (ClapWrapper, ParameterChangesTravelBothWaysWithoutEcho)
     EXPECT_NEAR (back, 1.5, 0.01);
 }
 
+TEST (ClapWrapper, PluginChangesWaitForAHostThatCannotTakeThem)
+{
+    WrappedTestProcessor wrapped;
+    wrapped.activate();
+    auto* params = wrapped.extension<clap_plugin_params> (CLAP_EXT_PARAMS);
+    const auto valuesIn = [] (const OutputEvents& out)
+    {
+        std::vector<double> values;
+        for (auto& e : out.events)
+            if (e.header().type == CLAP_EVENT_PARAM_VALUE)
+                values.push_back (e.as<clap_event_param_value>().value);
+        return values;
+    };
+
+    // Nothing pending: a flush sends nothing.
+    OutputEvents idle;
+    params->flush (wrapped.plugin, InputEvents().get(), idle.get());
+    EXPECT_TRUE (idle.events.empty());
+
+    // A flush without an output queue, then one whose queue refuses values: the change waits.
+    *wrapped.processor->level = 3.0f;
+    params->flush (wrapped.plugin, InputEvents().get(), nullptr);
+    OutputEvents refusing;
+    refusing.accept = [] (const clap_event_header& h) { return h.type != CLAP_EVENT_PARAM_VALUE; };
+    params->flush (wrapped.plugin, InputEvents().get(), refusing.get());
+    EXPECT_TRUE (valuesIn (refusing).empty());
+
+    // The next process call delivers it once, and the one after has nothing more.
+    OutputEvents first, second;
+    wrapped.process (32, InputEvents(), first);
+    wrapped.process (32, InputEvents(), second);
+    ASSERT_EQ (valuesIn (first).size(), 1u);
+    EXPECT_NEAR (valuesIn (first)[0], 3.0, 1e-5);
+    EXPECT_TRUE (valuesIn (second).empty());
+}
+
 TEST (ClapWrapper, StateRoundTripsOneByteAtATimeAndBrokenStatesKeepTheOldOne)
 {
     WrappedTestProcessor wrapped;

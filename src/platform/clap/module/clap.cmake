@@ -12,4 +12,5 @@ set_target_properties(Corvalin_CLAP PROPERTIES
     LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/clap.exports)
 target_link_options(Corvalin_CLAP PRIVATE
     -Wl,--no-undefined
+    -Wl,-z,now
     -Wl,--version-script=${CMAKE_CURRENT_LIST_DIR}/clap.exports)
