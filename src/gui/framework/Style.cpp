@@ -1,5 +1,7 @@
 #include "gui/framework/Style.h"
 
+#include "gui/framework/SharedInstance.h"
+
 #include "music/StyleIdentifiers.h"
 
 namespace
@@ -26,17 +28,7 @@ juce::String fallbackForGetStateColour (const juce::String& schemeKey)
 
 std::shared_ptr<Style> Style::getInstance()
 {
-    static juce::SpinLock lock;
-    static std::weak_ptr<Style> instance;
-
-    const juce::SpinLock::ScopedLockType scopedLock (lock);
-
-    if (auto existing = instance.lock())
-        return existing;
-
-    auto created = std::make_shared<Style>();
-    instance = created;
-    return created;
+    return getSharedInstance<Style>();
 }
 
 juce::Colour Style::getColour (const juce::Identifier& key) const

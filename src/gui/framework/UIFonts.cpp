@@ -1,5 +1,7 @@
 #include "gui/framework/UIFonts.h"
 
+#include "gui/framework/SharedInstance.h"
+
 #include "BinaryData.h"
 #include "gui/framework/Style.h"
 #include "music/StyleIdentifiers.h"
@@ -21,17 +23,7 @@ juce::Font makeFont (const juce::Typeface::Ptr& typeface, float height, float ex
 
 std::shared_ptr<UIFonts> UIFonts::getInstance()
 {
-    static juce::SpinLock lock;
-    static std::weak_ptr<UIFonts> instance;
-
-    const juce::SpinLock::ScopedLockType scopedLock (lock);
-
-    if (auto existing = instance.lock())
-        return existing;
-
-    auto created = std::make_shared<UIFonts>();
-    instance = created;
-    return created;
+    return getSharedInstance<UIFonts>();
 }
 
 UIFonts::UIFonts()
