@@ -189,18 +189,32 @@ void MelodyProcessor::applyRhythmicTension (const std::vector<bool>& onsets)
 namespace
 {
 // Every note from 24 to 108 whose pitch class is in the chord, ascending; a pitch class listed
-// twice gives its notes twice. One pass over the notes, so no sort is needed.
+// twice gives its notes twice. Walks the octaves and, in each, the chord's classes in order,
+// so it visits only the notes it keeps and needs no sort.
 template <typename Chord>
 void appendChordNotes (const Chord& chord, std::vector<int>& out)
 {
     std::array<std::uint8_t, 12> times {};
     for (auto pitchClass : chord)
-        if (pitchClass >= 0 && pitchClass < 12)
+        if (pitchClass >= 0 && pitchClass < 12 && times[(size_t) pitchClass] < 255)
             ++times[(size_t) pitchClass];
 
-    for (int note = 24; note <= 108; ++note)
-        for (int i = times[(size_t) (note % 12)]; i > 0; --i)
-            out.push_back (note);
+    std::array<int, 12> present {};
+    int presentCount = 0;
+    for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
+        if (times[(size_t) pitchClass] > 0)
+            present[(size_t) presentCount++] = pitchClass;
+
+    constexpr int lowest = 24, highest = 108; // lowest is a C, so a note's class is note % 12
+    for (int octave = lowest; octave <= highest; octave += 12)
+    {
+        for (int k = 0; k < presentCount && octave + present[(size_t) k] <= highest; ++k)
+        {
+            const auto pitchClass = present[(size_t) k];
+            for (int i = times[(size_t) pitchClass]; i > 0; --i)
+                out.push_back (octave + pitchClass);
+        }
+    }
 }
 } // namespace
 

@@ -289,3 +289,41 @@ TEST (EngineLoop, FreezingPublishesTheLoopsPitchesOnlyForTheLoopOutput)
         if (notes[(size_t) i] >= 0)
             EXPECT_FLOAT_EQ (f.parameters.divisionPitch[(size_t) i]->get(), f.engine->getDivisionPitchValue (i, notes[(size_t) i])) << i;
 }
+
+TEST (EngineLoop, DivisionNoteListsHoldEveryNoteOfTheChordFrom24To108InOrder)
+{
+    // Six chords of "heptatonic" over twelve divisions, under every tonic.
+    EngineFixture f;
+    setUpLoop (f, "12 (4x3)", "(3)x4");
+    f.setShared (IDs::harmonicTypeId, "heptatonic");
+    juce::StringArray rows;
+    for (int row = 0; row < 6; ++row)
+    {
+        juce::String cells;
+        for (int d = 0; d < 12; ++d)
+            cells << (d / 2 == 5 - row ? "1" : "0");
+        rows.add (cells);
+    }
+    f.setShared (IDs::cellStates, rows.joinIntoString (","));
+
+    for (int tonic = 0; tonic < 12; ++tonic)
+    {
+        f.setShared (IDs::tonic, tonic);
+        f.runBlock (64);
+        const auto& chords = f.chordSequence();
+        ASSERT_EQ (chords.size(), 12u);
+        for (int d = 0; d < 12; ++d)
+        {
+            std::vector<int> expected;
+            for (int note = 24; note <= 108; ++note)
+                for (auto pitchClass : chords[(size_t) d])
+                    if (note % 12 == pitchClass)
+                        expected.push_back (note);
+            ASSERT_FALSE (expected.empty());
+
+            std::vector<int> notes;
+            f.engine->getDivisionNotes (d, notes);
+            EXPECT_EQ (notes, expected) << "tonic " << tonic << ", division " << d;
+        }
+    }
+}
