@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "../../host/clap/ClapTestHost.h"
-#include "music/Random.h"
 #include "platform/clap/ClapMidiConversion.h"
 #include "processor/CorvalinAudioProcessor.h"
 
@@ -37,7 +36,6 @@ struct Rig
 {
     Rig()
     {
-        seedThreadRandomEngine (20261213);
         processor = std::make_unique<CorvalinAudioProcessor>();
         processor->engine.setRandomSeed (20261213);
         processor->setPlayHead (&playHead);
