@@ -21,11 +21,12 @@ struct Stats
 {
     double p50 = 0.0, p99 = 0.0, max = 0.0;
     double first = 0.0; // the first block after load and restore, kept out of the others
+    int64_t over5 = 0;  // blocks, the first left out, above 5 % of the block period
 };
 
 // The first block runs code and touches data that nothing has brought into the caches since
 // the plug-in was loaded; it is shown on its own, so that max is the steady state's worst.
-Stats summarise (std::vector<float> values)
+Stats summarise (std::vector<float> values, double periodUs)
 {
     Stats s;
     if (values.empty())
@@ -38,6 +39,7 @@ Stats summarise (std::vector<float> values)
     s.p50 = at (0.50);
     s.p99 = at (0.99);
     s.max = values.back();
+    s.over5 = (int64_t) (values.end() - std::upper_bound (values.begin(), values.end(), (float) (0.05 * periodUs)));
     return s;
 }
 
@@ -122,7 +124,7 @@ int main (int argc, char** argv)
                 options.seconds = seconds;
                 options.realtimePriority = realtime;
                 auto result = CaseRunner::run (*instance, benchCase, options);
-                rows.push_back ({ d, benchCase, blockSize, summarise (std::move (result.microsecondsPerBlock)),
+                rows.push_back ({ d, benchCase, blockSize, summarise (std::move (result.microsecondsPerBlock), blockSize / sampleRate * 1.0e6),
                                   result.noteEvents, result.realtimePriority });
                 std::fprintf (stderr, "  measured %s %s, %s, %d samples\n", d.name.toRawUTF8(), d.format.toRawUTF8(),
                               getBenchCaseName (benchCase).toRawUTF8(), blockSize);
@@ -141,11 +143,13 @@ int main (int argc, char** argv)
 
     std::printf ("\nPer block, %.0f s of audio at %.0f Hz per row; %% = share of the block period.\n"
                  "Targets at 64 samples: p99 < 1 %%, max < 5 %%, p50 <= 3 x baseline.\n"
-                 "The first block after load is shown apart (first us) and left out of p50, p99 and max.\n\n",
+                 "The first block after load is shown apart (first us) and left out of p50, p99 and max;\n"
+                 ">5%% counts the blocks above 5 %% of the block period: next to the baseline's, it tells\n"
+                 "the plug-in's slow blocks from the machine's.\n\n",
                  seconds, sampleRate);
-    std::printf ("%-9s %-5s %-12s %5s | %9s %7s | %9s %7s | %9s %7s | %8s | %7s | %8s | %s\n",
+    std::printf ("%-9s %-5s %-12s %5s | %9s %7s | %9s %7s | %9s %7s | %8s | %5s | %7s | %8s | %s\n",
                  "plug-in", "fmt", "case", "block", "p50 us", "%", "p99 us", "%", "max us", "%",
-                 "first us", "p50/bl", "notes", "targets");
+                 "first us", ">5%", "p50/bl", "notes", "targets");
 
     bool allMet = true;
     bool anyRealtimeMissing = false;
@@ -165,12 +169,13 @@ int main (int argc, char** argv)
         }
         anyRealtimeMissing = anyRealtimeMissing || ! row.realtime;
 
-        std::printf ("%-9s %-5s %-12s %5d | %9.2f %6.3f%% | %9.2f %6.3f%% | %9.2f %6.3f%% | %8.1f | %7s | %8lld | %s\n",
+        std::printf ("%-9s %-5s %-12s %5d | %9.2f %6.3f%% | %9.2f %6.3f%% | %9.2f %6.3f%% | %8.1f | %5lld | %7s | %8lld | %s\n",
                      row.deliverable.name.toRawUTF8(), row.deliverable.format.toRawUTF8(),
                      getBenchCaseName (row.benchCase).toRawUTF8(), row.blockSize,
                      row.stats.p50, 100.0 * row.stats.p50 / periodUs,
                      row.stats.p99, 100.0 * row.stats.p99 / periodUs,
                      row.stats.max, 100.0 * row.stats.max / periodUs, row.stats.first,
+                     (long long) row.stats.over5,
                      baseline != nullptr ? juce::String (ratio, 2).toRawUTF8() : "n/a",
                      (long long) row.notes, verdict.toRawUTF8());
     }
