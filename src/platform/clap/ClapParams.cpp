@@ -177,13 +177,15 @@ void ClapParams::handleInputEvent (const clap_event_header& event) noexcept
 
 void ClapParams::sendPendingChanges (const clap_output_events* out) noexcept
 {
-    // Every change sets the flag after filling its mailbox, so with the flag down there is
+    flushRequested.store (false);
+
+    // Every change raises changesWaiting after filling its mailbox, so with it down there is
     // nothing to send and the mailboxes need not be read (most blocks).
-    if (! flushRequested.exchange (false))
+    if (! changesWaiting.exchange (false))
         return;
     if (out == nullptr || out->try_push == nullptr)
     {
-        flushRequested.store (true);
+        changesWaiting.store (true);
         return;
     }
 
@@ -215,7 +217,7 @@ void ClapParams::sendPendingChanges (const clap_output_events* out) noexcept
             if (! out->try_push (out, &value.header))
             {
                 box.valueWaiting.store (true);
-                flushRequested.store (true);
+                changesWaiting.store (true);
             }
         }
         if (ended > 0)
@@ -235,6 +237,7 @@ void ClapParams::changedByPlugin (int index, float normalised) noexcept
     auto& box = mailboxes[(size_t) index];
     box.value.store (normalised);
     box.valueWaiting.store (true);
+    changesWaiting.store (true);
     requestFlush();
 }
 
@@ -244,6 +247,7 @@ void ClapParams::gestureChangedByPlugin (int index, bool begins) noexcept
         return;
     auto& box = mailboxes[(size_t) index];
     (begins ? box.gesturesBegun : box.gesturesEnded).fetch_add (1);
+    changesWaiting.store (true);
     requestFlush();
 }
 

@@ -60,4 +60,5 @@ private:
     std::vector<std::pair<clap_id, int>> idToIndex;   // sorted by id; built once, read anywhere
     std::unique_ptr<Mailbox[]> mailboxes;
     std::atomic<bool> flushRequested { false };        // set by any thread, cleared in sendPendingChanges
+    std::atomic<bool> changesWaiting { false };        // same; raised after a mailbox is filled
 };
