@@ -267,35 +267,30 @@ void blurPlane (Plane& plane, double sigma)
     upscaleInto<C> (small, plane, factor);
 }
 
+// One row of `width` pixels of `channels` bytes, between rows whose pixels lie `dstStride` and
+// `srcStride` bytes apart (a packed plane, or an image with padding bytes per pixel).
+void copyPixels (uint8_t* dst, int dstStride, const uint8_t* src, int srcStride, int width, int channels)
+{
+    if (dstStride == channels && srcStride == channels)
+        std::memcpy (dst, src, (size_t) (width * channels));
+    else
+        for (int x = 0; x < width; ++x)
+            std::memcpy (dst + x * dstStride, src + x * srcStride, (size_t) channels);
+}
+
 Plane readPlane (const juce::Image::BitmapData& bitmap, int channels)
 {
     Plane plane (bitmap.width, bitmap.height, channels);
     for (int y = 0; y < bitmap.height; ++y)
-    {
-        const auto* src = bitmap.getLinePointer (y);
-        auto* dst = plane.row (y);
-        if (bitmap.pixelStride == channels)
-            std::memcpy (dst, src, (size_t) (bitmap.width * channels));
-        else
-            for (int x = 0; x < bitmap.width; ++x)
-                std::memcpy (dst + x * channels, src + x * bitmap.pixelStride, (size_t) channels);
-    }
+        copyPixels (plane.row (y), channels, bitmap.getLinePointer (y), bitmap.pixelStride, bitmap.width, channels);
     return plane;
 }
 
 void writePlane (const Plane& plane, juce::Image::BitmapData& bitmap)
 {
-    const int channels = plane.channels;
     for (int y = 0; y < bitmap.height; ++y)
-    {
-        const auto* src = plane.row (y);
-        auto* dst = bitmap.getLinePointer (y);
-        if (bitmap.pixelStride == channels)
-            std::memcpy (dst, src, (size_t) (bitmap.width * channels));
-        else
-            for (int x = 0; x < bitmap.width; ++x)
-                std::memcpy (dst + x * bitmap.pixelStride, src + x * channels, (size_t) channels);
-    }
+        copyPixels (bitmap.getLinePointer (y), bitmap.pixelStride, plane.row (y), plane.channels, bitmap.width,
+                    plane.channels);
 }
 
 int channelsOf (juce::Image::PixelFormat format)
