@@ -67,8 +67,7 @@ void fillGroup (CellGrid& cells, int numRows, const GroupSpan& group, int row)
 {
     for (int r = 0; r < numRows; ++r)
         for (int p = group.start; p < group.start + group.length; ++p)
-            if (r == row || isCellSet (cells, r, p))
-                setCell (cells, r, p, r == row);
+            setCell (cells, r, p, r == row);
 }
 
 std::vector<bool> resizedFlags (std::vector<bool> flags, int count)

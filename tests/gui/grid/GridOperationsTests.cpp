@@ -61,11 +61,11 @@ TEST (GridOperations, SelectCellFillsTheGroupAndEarlierEmptyGroups)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        { "third of four groups, nothing chosen: first three groups", withCells ({}), 1, 4, { "", "111111" } },
+        { "third of four groups, nothing chosen: first three groups", withCells ({}), 1, 4, { "000000", "111111", "000000" } },
         { "second group afterwards: only that group", withCells (rows ({ "00000000", "11111100", "00000000" })), 0, 2,
           { "00110000", "11001100", "00000000" } },
-        { "displacement -3: column 7 shows position 4 (third group)", withCells ({}, -3), 2, 7, { "", "", "111111" } },
-        { "displacement 1,000,003 (mod 8 = 3): column 0 is position 3", withCells ({}, 1000003), 0, 0, { "1111" } },
+        { "displacement -3: column 7 shows position 4 (third group)", withCells ({}, -3), 2, 7, { "000000", "000000", "111111" } },
+        { "displacement 1,000,003 (mod 8 = 3): column 0 is position 3", withCells ({}, 1000003), 0, 0, { "1111", "0000", "0000" } },
     };
     for (const auto& c : cases)
     {
@@ -87,7 +87,7 @@ TEST (GridOperations, ClaveGroupsThatDoNotAddUpStayInsideTheGrid)
     EXPECT_EQ (spans[2].length, 2);
 
     const auto result = gridops::selectCell (withCells ({}), groups, 2, 8, 0, 7);
-    EXPECT_EQ (texts (result.cells), std::vector<std::string> { "11111111" });
+    EXPECT_EQ (texts (result.cells), (std::vector<std::string> { "11111111", "00000000" }));
     EXPECT_EQ (gridops::claveDownbeatAccents (groups, 8, 0), "10010010");
 
     // Groups summing to less: positions after the last group belong to none.
