@@ -37,10 +37,11 @@ public:
     // A button is held over this slider by any pointer.
     bool isHeldByPointer() const;
 
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
 protected:
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType) override;
-    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:
     bool focusedByTab = false;

@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 
 #include "gui/grid/GridToolbarComponent.h"
+#include "processor/Parameters.h"
 #include "support/MelodyTestAccess.h"
 
 using editortest::pumpMessages;
@@ -160,4 +161,64 @@ TEST_F (GridContainerTest, OneShotValuesReachTheEngineForDivisionsUpTo63)
     strip.onDivisionValueDragged (3, std::numeric_limits<float>::quiet_NaN());
     for (int d = 0; d < 64; ++d)
         EXPECT_FLOAT_EQ (processor.engine.oneShotDivisionPitch[(size_t) d].load(), 0.25f) << d;
+}
+
+TEST_F (GridContainerTest, PitchSliderPopupClickClearsThenFixesTheEnginesNote)
+{
+    // Every division plays the first chord (C, G); the engine plays for a few cycles.
+    grid().selectCell (2, 0);
+    pumpUntil ([&] { return shared().state.getProperty (IDs::cellStates).toString().isNotEmpty(); }, 1000);
+    shared().setDawSync (false);
+    pumpMessages (20);
+    processor.prepareToPlay (48000.0, 512);
+    {
+        const std::lock_guard<std::mutex> lock (processor.engine.engineMutex);
+        processor.engine.manualStart = true;
+        processor.engine.startPlayback();
+    }
+    MelodyTestAccess engine (processor.engine);
+    juce::AudioBuffer<float> buffer (2, 512);
+    int events = 0;
+    for (int block = 0; block < 48000 * 8 / 512; ++block)
+    {
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        events += midi.getNumEvents();
+    }
+    ASSERT_GT (events, 0);
+
+    auto division = -1;
+    for (int d = 0; d < 16 && division < 0; ++d)
+        if (engine.divisionNote (d) >= 0)
+            division = d;
+    ASSERT_GE (division, 0) << "the loop fixed a note somewhere";
+    processor.parameterState.getParameter (getDivisionPitchParameterId (division))->setValueNotifyingHost (0.5f);
+    pumpMessages (20);
+
+    auto& slider = grid().divisionPitchSliders.getSlider (division);
+    const auto rightClick = [&]
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), { 4.0f, 50.0f },
+                                  juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  &slider, &slider, now, { 4.0f, 50.0f }, now, 1, false);
+        slider.mouseDown (e);
+        slider.mouseUp (e);
+    };
+
+    rightClick();
+    EXPECT_EQ (engine.divisionNote (division), -1);
+    EXPECT_TRUE (processor.engine.getEmptyDivisions()[(size_t) division]);
+    EXPECT_FLOAT_EQ (slider.getAlpha(), 0.4f) << "a division without a note is drawn faint";
+
+    rightClick();
+    std::vector<int> candidates;
+    {
+        const std::lock_guard<std::mutex> lock (processor.engine.engineMutex);
+        processor.engine.getDivisionNotes (division, candidates);
+    }
+    ASSERT_FALSE (candidates.empty());
+    EXPECT_EQ (engine.divisionNote (division), candidates[(size_t) (0.5 * (double) candidates.size())]);
+    EXPECT_FLOAT_EQ (slider.getAlpha(), 1.0f);
+    EXPECT_DOUBLE_EQ (slider.getValue(), 0.5) << "the click itself changes no value";
 }

@@ -152,7 +152,8 @@ TEST_F (GridKeyboardTest, EditModesFallBackByOutput)
 
 TEST_F (GridKeyboardTest, GridAccessibilityHandler)
 {
-    auto* handler = grid.getAccessibilityHandler();
+    const auto owned = grid.createAccessibilityHandler();
+    auto* handler = owned.get();
     ASSERT_NE (handler, nullptr);
     EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::table);
     EXPECT_EQ (handler->getTitle(), "Musical Grid - 3 rows, 16 columns");
