@@ -169,7 +169,7 @@ TEST_F (GridContainerTest, PitchSliderPopupClickClearsThenFixesTheEnginesNote)
     grid().selectCell (2, 0);
     pumpUntil ([&] { return shared().state.getProperty (IDs::cellStates).toString().isNotEmpty(); }, 1000);
     shared().setDawSync (false);
-    pumpMessages (20);
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
     processor.prepareToPlay (48000.0, 512);
     {
         const std::lock_guard<std::mutex> lock (processor.engine.engineMutex);
