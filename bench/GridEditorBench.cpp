@@ -1,7 +1,7 @@
 // Message-thread cost of the rhythm grid while the loop plays: per 33 ms tick of the main
-// window's playhead timer, the playhead step, the grid's fade timer (two 16 ms ticks) and a
-// full repaint of the grid panel at editor scale 2 (an upper bound: a real tick repaints only
-// the cells that changed). Run under a display (xvfb-run -a); see README.md.
+// window's playhead timer, the playhead step, the grid's fade timer (two 16 ms ticks) and the
+// repaint at editor scale 2, once of the two columns a tick dirties and once of the whole grid
+// panel (an upper bound). Run under a display (xvfb-run -a); see README.md.
 
 #include "gui/framework/CorvalinEditor.h"
 #include "gui/grid/GridContainerComponent.h"
@@ -51,7 +51,25 @@ void setUp (CorvalinAudioProcessor& processor)
     processor.parameterState.state.setProperty (IDs::melodyOutput, false, nullptr);
 }
 
-Figures run (GridContainerComponent& container, CorvalinAudioProcessor& processor, bool pitchSliders, int ticks)
+// What one tick dirties: the columns the playhead left and entered, with their glows.
+juce::RectangleList<int> tickRegion (GridContainerComponent& container, bool pitchSliders, int from, int to)
+{
+    auto& grid = container.grid;
+    juce::RectangleList<int> region;
+    for (const auto column : { from, to })
+    {
+        if (column < 0)
+            continue;
+        juce::Component& child = pitchSliders ? (juce::Component&) grid.divisionPitchSliders : (juce::Component&) grid.gridCells;
+        auto area = grid.gridCells.columnArea (column);
+        if (pitchSliders)
+            area = grid.divisionPitchSliders.getSlider (column).getBounds().expanded (21, 0).withY (0).withHeight (child.getHeight());
+        region.add (container.getLocalArea (&child, area));
+    }
+    return region;
+}
+
+Figures run (GridContainerComponent& container, CorvalinAudioProcessor& processor, bool pitchSliders, bool wholePanel, int ticks)
 {
     auto& grid = container.grid;
     grid.pitchSlidersVisible = ! pitchSliders; // force the container's view switch
@@ -69,6 +87,7 @@ Figures run (GridContainerComponent& container, CorvalinAudioProcessor& processo
     for (int tick = 0; tick < ticks; ++tick)
     {
         const auto start = std::chrono::steady_clock::now();
+        const auto region = tickRegion (container, pitchSliders, (tick + 63) % 64, tick % 64);
         grid.setCurrentDivision (tick % 64, true);
         grid.timerCallback();
         grid.timerCallback();
@@ -77,6 +96,8 @@ Figures run (GridContainerComponent& container, CorvalinAudioProcessor& processo
         {
             juce::Graphics g (canvas);
             g.addTransform (juce::AffineTransform::scale (scale));
+            if (! wholePanel)
+                g.reduceClipRegion (region);
             container.paintEntireComponent (g, true);
         }
         micros.push_back (std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count());
@@ -97,13 +118,14 @@ int main()
 
     constexpr int ticks = 2000;
     std::printf ("grid panel at scale 2, 64 divisions, six rows, %d ticks of 33 ms\n", ticks);
-    std::printf ("%-14s %10s %10s %10s %12s\n", "view", "p50 us", "p99 us", "max us", "p99 / tick");
-    for (const bool sliders : { false, true })
-    {
-        const auto f = run (container, processor, sliders, ticks);
-        std::printf ("%-14s %10.0f %10.0f %10.0f %11.1f%%\n", sliders ? "pitch sliders" : "cells", f.p50, f.p99, f.max,
-                     100.0 * f.p99 / 33000.0);
-    }
+    std::printf ("%-30s %10s %10s %10s %12s\n", "view, repainted area", "p50 us", "p99 us", "max us", "p99 / tick");
+    for (const bool whole : { false, true })
+        for (const bool sliders : { false, true })
+        {
+            const auto f = run (container, processor, sliders, whole, ticks);
+            const auto name = juce::String (sliders ? "pitch sliders" : "cells") + (whole ? ", whole panel" : ", two columns");
+            std::printf ("%-30s %10.0f %10.0f %10.0f %11.1f%%\n", name.toRawUTF8(), f.p50, f.p99, f.max, 100.0 * f.p99 / 33000.0);
+        }
     std::printf ("glow pictures made: cells %d, sliders %d\n", container.grid.gridCells.glowRenderCount,
                  container.grid.divisionPitchSliders.glowRenderCount);
 

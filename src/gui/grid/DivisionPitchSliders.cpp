@@ -169,6 +169,8 @@ bool DivisionPitchSliders::updateFades()
     if (fades.empty())
         return false;
     const auto now = clock();
+    for (const auto& fade : fades)
+        repaintDivision (fade.division);
     fades.erase (std::remove_if (fades.begin(), fades.end(),
                                  [now] (Fade& fade)
                                  {
@@ -180,8 +182,16 @@ bool DivisionPitchSliders::updateFades()
                                      return false;
                                  }),
                  fades.end());
-    repaint();
     return ! fades.empty();
+}
+
+void DivisionPitchSliders::repaintDivision (int division)
+{
+    if (division < 0 || division >= numSliders)
+        return;
+    const auto& s = *sliders[(size_t) division];
+    const auto thumbMargin = 16 + (int) std::ceil ((double) pitchSliderStyle.getProperty (IDs::thumbWidth, 10.0));
+    repaint (s.getBounds().expanded (juce::jmax (8, thumbMargin / 2), 0).withY (0).withHeight (getHeight()));
 }
 
 void DivisionPitchSliders::emptyGlowCache()

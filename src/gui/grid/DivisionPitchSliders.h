@@ -32,6 +32,8 @@ public:
     bool updateFades();
     void addFade (int division);
     void emptyGlowCache();
+    // The part of the strip a division's slider and glows cover.
+    void repaintDivision (int division);
 
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;

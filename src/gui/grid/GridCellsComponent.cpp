@@ -8,6 +8,7 @@
 #include "platform/blur/DropShadow.h"
 
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -53,6 +54,18 @@ bool GridCellsComponent::isCellChosenAt (int row, int column) const noexcept
     return gridops::isCellSet (cells, row, gridops::storedPosition (column, rhythmicDisplacement, numColumns));
 }
 
+juce::Rectangle<int> GridCellsComponent::columnArea (int column) const noexcept
+{
+    const auto x = (float) column * cellSize.x + 1.0f - (float) glowMargin;
+    return juce::Rectangle<float> (x, 0.0f, cellSize.x + 2.0f * (float) glowMargin, (float) getHeight()).getSmallestIntegerContainer();
+}
+
+void GridCellsComponent::repaintColumn (int column)
+{
+    if (column >= 0 && column < numColumns)
+        repaint (columnArea (column));
+}
+
 void GridCellsComponent::emptyGlowCache()
 {
     glowCache.clear();
@@ -75,7 +88,9 @@ bool GridCellsComponent::updatePlayheadFades()
 
     const auto now = clock();
     const auto duration = (double) juce::roundToInt (colourNumber (IDs::playheadFadeDurationMs));
-    const auto before = fadeTrail.size();
+    std::set<int> columns; // every column that fades or just stopped fading
+    for (const auto& record : fadeTrail)
+        columns.insert (record.column);
     fadeTrail.erase (std::remove_if (fadeTrail.begin(), fadeTrail.end(),
                                      [&] (FadeRecord& record)
                                      {
@@ -91,8 +106,8 @@ bool GridCellsComponent::updatePlayheadFades()
                      fadeTrail.end());
 
     // A trail dropped at once must leave the screen too, or two divisions glow at full strength.
-    if (! fadeTrail.empty() || fadeTrail.size() != before)
-        repaint();
+    for (const auto column : columns)
+        repaintColumn (column);
     return ! fadeTrail.empty();
 }
 
@@ -186,9 +201,14 @@ void GridCellsComponent::paint (juce::Graphics& g)
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto cw = cellSize.x, ch = cellSize.y;
 
+    // Only the columns inside the clip: a playhead step repaints two of them.
+    const auto clip = g.getClipBounds();
+    const auto firstColumn = juce::jmax (0, (int) std::floor (((float) clip.getX() - 1.0f - (float) glowMargin) / juce::jmax (cw, 1.0f)));
+    const auto lastColumn = juce::jmin (numColumns - 1, (int) std::ceil (((float) clip.getRight() + (float) glowMargin) / juce::jmax (cw, 1.0f)));
+
     for (int r = 0; r < numRows; ++r)
     {
-        for (int c = 0; c < numColumns; ++c)
+        for (int c = firstColumn; c <= lastColumn; ++c)
         {
             const auto chosen = isCellChosenAt (r, c);
             const juce::Rectangle<float> area (c * cw + 1.0f, r * ch + 1.0f, juce::jmax (cw - 2.0f, 0.0f), juce::jmax (ch - 2.0f, 0.0f));
@@ -198,10 +218,12 @@ void GridCellsComponent::paint (juce::Graphics& g)
                 auto colour = chosen ? pair.bright : pair.dark;
                 if (loop && c < (int) mutedColumns.size() && mutedColumns[(size_t) c])
                     colour = mutedGrey (colour);
-                g.setColour (colour);
-                g.fillRoundedRectangle (area, corner);
+                // The border as two fills: the same picture as a stroked outline, at a fraction
+                // of the cost of stroking a path per cell.
                 g.setColour (colour.darker (borderDarker));
-                g.drawRoundedRectangle (area, corner, outline);
+                g.fillRoundedRectangle (area.expanded (outline * 0.5f), corner + outline * 0.5f);
+                g.setColour (colour);
+                g.fillRoundedRectangle (area.reduced (outline * 0.5f), juce::jmax (0.0f, corner - outline * 0.5f));
             }
 
             if (rowColours.empty())

@@ -60,6 +60,9 @@ public:
     // Appends one trail record per row for the division the playhead leaves.
     void addTrailFor (int column);
     bool isCellChosenAt (int row, int column) const noexcept;
+    // The part of the child a column's cells and glows cover.
+    juce::Rectangle<int> columnArea (int column) const noexcept;
+    void repaintColumn (int column);
 
     std::function<void (int row, int column)> onCellSelected;
     std::function<void (int column)> onMuteToggled, onGroupCleared, onAccentToggled, onTieToggled;

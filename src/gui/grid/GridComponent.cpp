@@ -409,9 +409,10 @@ void GridComponent::setCurrentDivision (int division, bool playing)
     {
         if (division != gridCells.currentDivision && gridCells.currentDivision >= 0 && gridCells.isPlaying)
             gridCells.addTrailFor (gridCells.currentDivision);
+        gridCells.repaintColumn (gridCells.currentDivision);
         gridCells.currentDivision = division;
         gridCells.isPlaying = playing;
-        gridCells.repaint();
+        gridCells.repaintColumn (division);
     }
 
     auto& sliders = divisionPitchSliders;
@@ -419,17 +420,18 @@ void GridComponent::setCurrentDivision (int division, bool playing)
     {
         if (division != sliders.currentDivision && sliders.currentDivision >= 0 && sliders.isPlaying)
             sliders.addFade (sliders.currentDivision);
+        sliders.repaintDivision (sliders.currentDivision);
         sliders.currentDivision = division;
         sliders.isPlaying = playing;
-        sliders.repaint();
+        sliders.repaintDivision (division);
     }
 
     if ((! gridCells.fadeTrail.empty() || ! sliders.fades.empty()) && ! isTimerRunning())
         startTimer (16);
 
+    // The grid's own painting does not show the playhead: only the two children's columns change.
     currentDivision = division;
     isPlaying = division >= 0 && playing;
-    repaint();
 }
 
 void GridComponent::timerCallback()
