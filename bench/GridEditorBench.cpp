@@ -89,6 +89,11 @@ Figures run (GridContainerComponent& container, CorvalinAudioProcessor& processo
         const auto start = std::chrono::steady_clock::now();
         const auto region = tickRegion (container, pitchSliders, (tick + 63) % 64, tick % 64);
         grid.setCurrentDivision (tick % 64, true);
+        if (pitchSliders) // what the main window's timer adds in this view
+        {
+            grid.divisionPitchSliders.setDivisionStates (processor.engine.getEmptyDivisions(), getMutedColumns (processor.parameterState));
+            grid.updateDivisionPitchSliders();
+        }
         grid.timerCallback();
         grid.timerCallback();
         // The processor hands division pitch values over while the loop plays.

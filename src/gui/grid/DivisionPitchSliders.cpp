@@ -106,6 +106,10 @@ void DivisionPitchSliders::dragOutside (const DivisionPitchSlider& from, const j
 
 void DivisionPitchSliders::setDivisionStates (const std::vector<bool>& empty, const std::vector<bool>& muted)
 {
+    // The main window sends the states at every playhead step; only a change restyles.
+    if (empty == emptyDivisions && muted == mutedColumns && restyledOnce)
+        return;
+    restyledOnce = true;
     emptyDivisions = empty;
     mutedColumns = muted;
     const auto flag = [] (const std::vector<bool>& flags, int i) { return i < (int) flags.size() && flags[(size_t) i]; };

@@ -91,6 +91,7 @@ private:
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, numSliders> attachments;
     juce::Label valueLabel;
     std::shared_ptr<GridColours> gridColours;
+    bool restyledOnce = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DivisionPitchSliders)
 };

@@ -347,6 +347,7 @@ void GridComponent::updateDivisionPitchSliders()
     if (colourCount < 1)
         return;
 
+    auto changed = false;
     for (int i = 0; i < DivisionPitchSliders::numSliders; ++i)
     {
         auto k = -1;
@@ -357,15 +358,19 @@ void GridComponent::updateDivisionPitchSliders()
         }
         const auto index = k >= 0 ? (size_t) gridops::wrap (numRows - 1 - k, colourCount) : (size_t) 0;
         auto& slider = divisionPitchSliders.getSlider (i);
+        const auto colour = gridColours->getColour ((int) index, IDs::bright);
+        changed = changed || divisionPitchSliders.divisionColourIndex[(size_t) i] != index || slider.baseColour != colour;
         divisionPitchSliders.divisionColourIndex[(size_t) i] = index;
-        slider.baseColour = gridColours->getColour ((int) index, IDs::bright);
+        slider.baseColour = colour;
         if (! slider.mutedLook)
         {
-            slider.setColour (juce::Slider::trackColourId, slider.baseColour);
-            slider.setColour (juce::Slider::thumbColourId, slider.baseColour);
+            slider.setColour (juce::Slider::trackColourId, colour);
+            slider.setColour (juce::Slider::thumbColourId, colour);
         }
     }
-    divisionPitchSliders.repaint();
+    // Called at every playhead step: the glows only need repainting when a colour moved.
+    if (changed)
+        divisionPitchSliders.repaint();
 }
 
 juce::String GridComponent::pitchTextFor (int division, float value) const

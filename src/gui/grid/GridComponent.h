@@ -188,6 +188,8 @@ private:
     bool cellUnderPointer (juce::Point<int> position, int& row, int& column) const;
     int indicatorZoneAt (juce::Point<float> position, int& column) const;
     void setMarker (bool ending, int column);
+    void setPhraseAdjustment (bool& flag, bool other, bool active, const juce::String& hint);
+    void rotateAccents (bool left);
     void moveCursor (int rowDelta, int columnDelta);
     void moveCursorRow (int delta);
     void moveCursorToClaveGroup (int delta);

@@ -40,30 +40,28 @@ void GridComponent::setEditMode (int mode)
 
 void GridComponent::setPhraseEndingAdjustment (bool active)
 {
-    if (phraseEndingAdjustmentActive == active)
-        return;
-    phraseEndingAdjustmentActive = active;
-    repaint();
-    if (! onStatusMessage)
-        return;
-    if (active)
-        onStatusMessage (true, "Click grid to set phrase ending marker");
-    else if (! phraseBeginningAdjustmentActive)
-        onStatusMessage (false, {});
+    setPhraseAdjustment (phraseEndingAdjustmentActive, phraseBeginningAdjustmentActive, active,
+                         "Click grid to set phrase ending marker");
 }
 
 void GridComponent::setPhraseBeginningAdjustment (bool active)
 {
-    if (phraseBeginningAdjustmentActive == active)
+    setPhraseAdjustment (phraseBeginningAdjustmentActive, phraseEndingAdjustmentActive, active,
+                         "Click grid to set phrase beginning marker");
+}
+
+void GridComponent::setPhraseAdjustment (bool& flag, bool other, bool active, const juce::String& hint)
+{
+    if (flag == active)
         return;
-    phraseBeginningAdjustmentActive = active;
+    flag = active;
     repaint();
     if (! onStatusMessage)
         return;
     if (active)
-        onStatusMessage (true, "Click grid to set phrase beginning marker");
-    else if (! phraseEndingAdjustmentActive)
-        onStatusMessage (false, {});
+        onStatusMessage (true, hint);
+    else if (! other)
+        onStatusMessage (false, {}); // the other placement keeps its hint
 }
 
 bool GridComponent::cellUnderPointer (juce::Point<int> position, int& row, int& column) const

@@ -124,24 +124,24 @@ void GridComponent::clearAccents()
 
 void GridComponent::rotateAccentsLeft()
 {
-    syncAccentPatternLength();
-    const auto accents = readAccentPattern();
-    if (accents.length() <= 1)
-        return;
-    storeAccentPattern (parameters(), gridops::rotatedLeft (accents));
-    syncTiePatternLength();
-    storeTiePattern (parameters(), gridops::rotatedLeft (readTiePattern()));
-    repaint();
+    rotateAccents (true);
 }
 
 void GridComponent::rotateAccentsRight()
 {
+    rotateAccents (false);
+}
+
+// Accents and ties move together, so a tie stays with its accented division.
+void GridComponent::rotateAccents (bool left)
+{
+    const auto rotate = [left] (const juce::String& text) { return left ? gridops::rotatedLeft (text) : gridops::rotatedRight (text); };
     syncAccentPatternLength();
     const auto accents = readAccentPattern();
     if (accents.length() <= 1)
         return;
-    storeAccentPattern (parameters(), gridops::rotatedRight (accents));
+    storeAccentPattern (parameters(), rotate (accents));
     syncTiePatternLength();
-    storeTiePattern (parameters(), gridops::rotatedRight (readTiePattern()));
+    storeTiePattern (parameters(), rotate (readTiePattern()));
     repaint();
 }

@@ -8,29 +8,30 @@
 
 #include <gtest/gtest.h>
 
-// A processor with a known musical setting (16 divisions, clave 332 332, four-pulse swing, the
-// three-chord "PENTATONIC 1b" on C) and the embedded style loaded, for grid parts built without
-// an editor.
+// The grid tests' musical setting: 16 divisions, clave 332 332, four-pulse swing, the
+// three-chord "PENTATONIC 1b" on C, nothing chosen, no marks, the loop output in grid view.
+inline void applyGridTestSetting (CorvalinAudioProcessor& processor)
+{
+    auto& shared = processor.getSharedState();
+    shared.setTonic (0);
+    shared.setHarmonicTypeId ("pentatonic_1b");
+    shared.setDivisions ("16");
+    shared.setClave ("(332)x2");
+    shared.setSwing ("1111");
+    shared.setRhythmicDisplacement (0);
+    shared.state.setProperty (IDs::cellStates, "", nullptr);
+    auto& state = processor.parameterState.state;
+    state.setProperty (IDs::melodyOutput, false, nullptr);
+    for (const auto& key : { IDs::accentPattern, IDs::tiePattern, IDs::mutedColumns })
+        state.setProperty (key, "0000000000000000", nullptr);
+    state.setProperty (IDs::pitchSlidersVisibility, false, nullptr);
+}
+
+// That setting with the embedded style loaded, for grid parts built without an editor.
 class GridFixture : public ::testing::Test
 {
 protected:
-    GridFixture()
-    {
-        auto& shared = processor.getSharedState();
-        shared.setTonic (0);
-        shared.setHarmonicTypeId ("pentatonic_1b");
-        shared.setDivisions ("16");
-        shared.setClave ("(332)x2");
-        shared.setSwing ("1111");
-        shared.setRhythmicDisplacement (0);
-        shared.state.setProperty (IDs::cellStates, "", nullptr);
-        auto& state = processor.parameterState.state;
-        state.setProperty (IDs::melodyOutput, false, nullptr);
-        state.setProperty (IDs::accentPattern, "0000000000000000", nullptr);
-        state.setProperty (IDs::tiePattern, "0000000000000000", nullptr);
-        state.setProperty (IDs::mutedColumns, "0000000000000000", nullptr);
-        state.setProperty (IDs::pitchSlidersVisibility, false, nullptr);
-    }
+    GridFixture() { applyGridTestSetting (processor); }
 
     SharedState& shared() { return processor.getSharedState(); }
     juce::ValueTree& parameterTree() { return processor.parameterState.state; }
