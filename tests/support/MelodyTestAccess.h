@@ -17,6 +17,12 @@ public:
     int heldMelodyNote() const { return engine.heldMelodyNote; }
     bool playPhraseNowRequested() const { return engine.playPhraseNowRequested; }
     PhraseGenerator& generator() { return engine.phraseGenerator; }
+    // The note fixed for a division, -1 none, -2 beyond the list. Caller holds engineMutex or
+    // runs the blocks itself.
+    int divisionNote (int division) const
+    {
+        return division >= 0 && division < (int) engine.divisionNotes.size() ? engine.divisionNotes[(size_t) division] : -2;
+    }
 
     static int frozenClosingRest (const Melody& phrase, int onset, int divisions)
     {

@@ -1,35 +1,448 @@
-#include "GridComponent.h"
+#include "gui/grid/GridComponent.h"
 
-#include "processor/CorvalinAudioProcessor.h"
+#include "BinaryData.h"
+#include "engine/ValueTreeChangeCallback.h"
+#include "gui/framework/GridColours.h"
+#include "gui/framework/SpeakableMusicText.h"
+#include "gui/framework/Style.h"
+#include "gui/framework/UIFonts.h"
+#include "gui/grid/GridOperations.h"
+#include "music/Constants.h"
+#include "music/Identifiers.h"
+#include "music/NoteSpelling.h"
+#include "music/StyleIdentifiers.h"
 
-void DivisionPitchSliders::setDivisionStates (const std::vector<bool>& empty, const std::vector<bool>& muted)
+#include <set>
+
+namespace
 {
-    emptyDivisions = empty;
-    mutedColumns = muted;
+std::unique_ptr<juce::Drawable> recoloured (const char* data, int size, juce::Colour colour)
+{
+    auto drawable = juce::Drawable::createFromImageData (data, (size_t) size);
+    if (drawable != nullptr)
+        drawable->replaceColour (juce::Colours::black, colour);
+    return drawable;
+}
+
+void setIcon (juce::DrawableButton& button, const char* data, int size, juce::Colour colour)
+{
+    const auto drawable = recoloured (data, size, colour);
+    button.setImages (drawable.get());
+}
+} // namespace
+
+GridComponent::AccentPrefillButton::AccentPrefillButton (const juce::String& name, APVTS& state)
+    : juce::DrawableButton (name, juce::DrawableButton::ImageFitted), parameters (state)
+{
+}
+
+void GridComponent::AccentPrefillButton::paint (juce::Graphics& g)
+{
+    const auto styleTree = Style::getInstance()->tree;
+    const auto fill = juce::Colour::fromString (styleTree.getChildWithName (IDs::GridContainer)
+                                                    .getProperty (IDs::toolbarPanelColour, "ff1a1d21").toString().removeCharacters ("#"));
+    g.setColour (fill);
+    g.fillRoundedRectangle (getLocalBounds().toFloat(),
+                            (float) styleTree.getChildWithName (IDs::GridComponent).getProperty (IDs::accentButtonCornerSize, 0.0));
+    juce::DrawableButton::paint (g);
 }
 
 GridComponent::GridComponent (CorvalinAudioProcessor& p, juce::ValueTree& temporary)
-    : processor (p), temporaryState (temporary)
+    : fonts (UIFonts::getInstance()), style (Style::getInstance()), gridColours (GridColours::getInstance()),
+      accentClaveButton ("accentClave", p.parameterState), accentDownbeatsButton ("accentDownbeats", p.parameterState),
+      accentClearButton ("accentClear", p.parameterState),
+      divisionPitchSliders (p.parameterState), gridCells (p.parameterState),
+      sharedState (SharedState::getInstance()), processor (p), temporaryState (temporary)
 {
+    gridStyle = style->tree.getChildWithName (IDs::GridComponent);
+    coloursStyle = style->tree.getChildWithName (IDs::Colours);
+    cellHeight = (float) gridStyle.getProperty (IDs::cellHeight, 15.0);
+    if (! std::isfinite (cellHeight) || cellHeight < 0.0f)
+        cellHeight = 0.0f;
+
+    const auto gridColour = Style::getStateColour (parameters(), "gridComponentColour");
+    for (int id : { (int) juce::Label::textColourId, (int) juce::Slider::trackColourId, (int) juce::Slider::textBoxTextColourId,
+                    (int) juce::ComboBox::backgroundColourId, (int) juce::ComboBox::arrowColourId,
+                    (int) juce::ComboBox::outlineColourId, (int) juce::ComboBox::textColourId })
+        lookAndFeel.setColour (id, gridColour);
+    setLookAndFeel (&lookAndFeel);
+
+    setIcon (leftButton, BinaryData::chevronLeft_svg, BinaryData::chevronLeft_svgSize, gridColour);
+    setIcon (rightButton, BinaryData::chevronRight_svg, BinaryData::chevronRight_svgSize, gridColour);
+    setIcon (upButton, BinaryData::chevronUp_svg, BinaryData::chevronUp_svgSize, gridColour);
+    setIcon (downButton, BinaryData::chevronDown_svg, BinaryData::chevronDown_svgSize, gridColour);
+    for (auto* arrow : { &leftButton, &rightButton, &upButton, &downButton })
+        addAndMakeVisible (*arrow);
+
     addChildComponent (divisionPitchSliders);
+    addAndMakeVisible (gridCells);
+
+    gridCells.onCellSelected = [this] (int row, int column) { selectCell (row, column); };
+    gridCells.onMuteToggled = [this] (int column) { toggleMute (column); };
+    gridCells.onGroupCleared = [this] (int column) { clearCellsFromGroup (column); };
+    gridCells.onAccentToggled = [this] (int column) { toggleAccent (column); };
+    gridCells.onTieToggled = [this] (int column) { toggleTie (column); };
+    gridCells.onRowHovered = [this] (int row) { setHoveredRow (row); };
+
+    divisionPitchSliders.onDivisionClicked = [this] (int division)
+    {
+        if (onDivisionPitchClicked)
+            onDivisionPitchClicked (division);
+    };
+    divisionPitchSliders.valueTextFunction = [this] (int division, float value) { return pitchTextFor (division, value); };
+    for (int i = 0; i < DivisionPitchSliders::numSliders; ++i)
+        divisionPitchSliders.getSlider (i).valueTextFunction = divisionPitchSliders.valueTextFunction;
+
+    leftButton.onClick = [this] { shiftLeft(); };
+    rightButton.onClick = [this] { shiftRight(); };
+    upButton.onClick = [this] { shiftUp(); };
+    downButton.onClick = [this] { shiftDown(); };
+    for (auto* arrow : { &leftButton, &rightButton, &upButton, &downButton })
+        arrow->setStatusMessage ("Shift entire harmono-rhythmic pattern in any direction");
+
+    // The built icon names are the other way round from the buttons': the clave button shows the
+    // note head, the every-beat button the flagged note.
+    setupPrefillButton (accentClaveButton, BinaryData::accentDownbeatsIcon_svg, (size_t) BinaryData::accentDownbeatsIcon_svgSize,
+                        IDs::accentClaveButtonMargin, "Prefill *accents* on clave downbeats");
+    setupPrefillButton (accentDownbeatsButton, BinaryData::accentBeatsIcon_svg, (size_t) BinaryData::accentBeatsIcon_svgSize,
+                        IDs::accentDownbeatsButtonMargin, "Prefill *accents* on every beat");
+    setupPrefillButton (accentClearButton, BinaryData::cross_svg, (size_t) BinaryData::cross_svgSize,
+                        IDs::accentClearButtonMargin, "Clear all *accents*");
+
+    setIcon (accentRotateLeftButton, BinaryData::chevronLeft_svg, BinaryData::chevronLeft_svgSize, gridColour);
+    setIcon (accentRotateRightButton, BinaryData::chevronRight_svg, BinaryData::chevronRight_svgSize, gridColour);
+    addAndMakeVisible (accentRotateLeftButton);
+    addAndMakeVisible (accentRotateRightButton);
+
+    accentClaveButton.onClick = [this] { prefillClaveDownbeats(); };
+    accentDownbeatsButton.onClick = [this] { prefillEveryBeat(); };
+    accentClearButton.onClick = [this] { clearAccents(); };
+    accentRotateLeftButton.onClick = [this] { rotateAccentsLeft(); };
+    accentRotateRightButton.onClick = [this] { rotateAccentsRight(); };
+
+    updateButtonVisibility();
+    currentClave = processor.getSharedState().getClave();
+
+    // Transient state from an earlier editor must not outlive it.
+    temporaryState.setProperty (IDs::hoveredRow, -1, nullptr);
+
+    sharedStateCallback = std::make_unique<ValueTreeChangeCallback> (
+        processor.getSharedState().state, [this] { refreshFromSharedState(); }, true);
+    parameterStateCallback = std::make_unique<ValueTreeChangeCallback> (
+        parameters().state, [this] { parameterStateChanged(); }, true);
+
+    setWantsKeyboardFocus (true);
+    processor.addSyncStateListener (this);
+}
+
+GridComponent::~GridComponent()
+{
+    processor.removeSyncStateListener (this);
+    stopTimer();
+    setLookAndFeel (nullptr);
+    sharedStateCallback.reset();
+    parameterStateCallback.reset();
+    temporaryState.setProperty (IDs::hoveredRow, -1, nullptr);
+}
+
+void GridComponent::setupPrefillButton (AccentPrefillButton& button, const char* svg, size_t size,
+                                        const juce::Identifier& marginKey, const juce::String& status)
+{
+    const auto colour = Style::getStateColour (parameters(), "controlPanelForeground");
+    const auto darken = (float) gridStyle.getProperty (IDs::accentButtonHoverDarken, 0.0);
+    setIcon (button, svg, (int) size, colour);
+    button.setEdgeIndent ((int) gridStyle.getProperty (marginKey, 0));
+    auto* raw = &button;
+    button.onStateChange = [raw, svg, size, colour, darken]
+    {
+        const auto hovered = raw->getState() != juce::Button::buttonNormal;
+        setIcon (*raw, svg, (int) size, hovered ? colour.darker (darken) : colour);
+    };
+    button.statusText = status;
+    addAndMakeVisible (button);
+}
+
+bool GridComponent::isMelodyOutput() const
+{
+    return (bool) parameters().state.getProperty (IDs::melodyOutput, false);
+}
+
+juce::String GridComponent::readAccentPattern() const
+{
+    return parameters().state.getProperty (IDs::accentPattern).toString();
+}
+
+juce::String GridComponent::readTiePattern() const
+{
+    return parameters().state.getProperty (IDs::tiePattern).toString();
+}
+
+juce::String GridComponent::shownPattern (const juce::Identifier& key) const
+{
+    return gridops::patternOfLength (parameters().state.getProperty (key).toString(), numColumns);
+}
+
+void GridComponent::emptyGlowCaches()
+{
+    gridCells.emptyGlowCache();
+    divisionPitchSliders.emptyGlowCache();
+}
+
+bool GridComponent::takeRowCount (int count)
+{
+    if (count == numRows)
+        return false;
+    numRows = count;
+    gridCells.emptyGlowCache();
+    resized();
+    repaint();
+    return true;
+}
+
+void GridComponent::takeClaveAndSwing()
+{
+    auto& shared = processor.getSharedState();
+    claveGroups = shared.getClaveGroups();
+    updateButtonVisibility();
+    repaint();
+    resized();
+    divisionsPerBeat = shared.getSwing().length();
+    repaint();
+}
+
+void GridComponent::refreshFromSharedState()
+{
+    auto& shared = processor.getSharedState();
+    createRowLabels();
+    setNumColumns (shared.getNumDivisions());
+    takeRowCount ((int) shared.getChords().size());
+    if (shared.getClave() != currentClave)
+        currentClave = shared.getClave();
+    takeClaveAndSwing();
+    divisionPitchSliders.updateValueLabel();
+}
+
+void GridComponent::parameterStateChanged()
+{
+    const auto loop = ! isMelodyOutput();
+    // Division pitch values change this tree while the loop plays: only an output switch may
+    // cost new glow pictures.
+    if (loop != loopOutput)
+        emptyGlowCaches();
+    loopOutput = loop;
+    for (juce::Component* b : { (juce::Component*) &accentClaveButton, (juce::Component*) &accentDownbeatsButton,
+                                (juce::Component*) &accentClearButton, (juce::Component*) &accentRotateLeftButton,
+                                (juce::Component*) &accentRotateRightButton })
+        b->setVisible (loop);
+    repaint();
+}
+
+void GridComponent::setNumColumns (int n)
+{
+    n = juce::jmax (0, n);
+    if (n == numColumns)
+        return;
+    numColumns = n;
+    const auto maxGrid = (float) gridStyle.getProperty (IDs::maxGridWidth, 0.0);
+    const auto minCell = (float) gridStyle.getProperty (IDs::minCellSize, 0.0);
+    const auto maxCell = (float) gridStyle.getProperty (IDs::maxCellSize, 0.0);
+    cellWidth = n > 0 ? juce::jmin (maxCell, juce::jmax (minCell, maxGrid / (float) n)) : maxCell;
+    if (! std::isfinite (cellWidth) || cellWidth < 0.0f)
+        cellWidth = 0.0f;
+    gridCells.emptyGlowCache();
+    // The stored accent text is re-laid by the divisions change itself; here the grid only
+    // reads a padded copy, so loading a preset never rewrites it.
+    resized();
+    if (pitchSlidersVisible)
+    {
+        divisionPitchSliders.setDivisionStates (processor.engine.getEmptyDivisions(), getMutedColumns (parameters()));
+        updateDivisionPitchSliders();
+    }
+    repaint();
 }
 
 void GridComponent::setGridState (const GridState& state, bool notify)
 {
+    if (numColumns == 0 || numRows == 0)
+    {
+        auto& shared = processor.getSharedState();
+        const auto divisions = shared.getNumDivisions();
+        const auto chords = (int) shared.getChords().size();
+        if (divisions > 0 && chords > 0)
+        {
+            setNumColumns (divisions);
+            takeRowCount (chords);
+            takeClaveAndSwing();
+        }
+    }
+
+    if (state == gridState)
+        return;
+
     gridState = state;
+    updateButtonVisibility();
+    createRowLabels();
+    if (pitchSlidersVisible)
+        updateDivisionPitchSliders();
+    resized();
+    repaint();
     if (notify)
         sendChangeMessage();
-    repaint();
+}
+
+void GridComponent::createRowLabels()
+{
+    auto& shared = processor.getSharedState();
+    const auto tonic = shared.getTonic();
+    const auto chords = shared.getChords();
+    if (tonic < 0 || chords.empty())
+        return;
+
+    for (auto& label : rowLabels)
+        removeChildComponent (label.get());
+    rowLabels.clear();
+
+    std::set<int> pitches;
+    for (const auto& chord : chords)
+        for (const auto note : chord)
+            pitches.insert (tonic + note);
+
+    for (auto chord = chords.rbegin(); chord != chords.rend(); ++chord)
+    {
+        juce::StringArray names;
+        for (const auto note : *chord)
+            names.add (pitches.empty() ? juce::String() : getNoteName (pitches, gridops::wrap ((long long) note + tonic, 12)));
+        const auto text = names.joinIntoString (", ");
+        auto label = std::make_unique<StatusMessageWrapper<juce::Label>> (text, text);
+        label->setFont (fonts->labelFont);
+        label->setJustificationType (juce::Justification::centredRight);
+        label->setColour (juce::Label::textColourId, Style::getStateColour (parameters(), "noteTextColour"));
+        label->setStatusMessage ("Shows all notes in the current *harmony (chord)*");
+        label->setTitle (toSpeakableMusicText (text));
+        label->setVisible (! pitchSlidersVisible);
+        addChildComponent (*label);
+        rowLabels.push_back (std::move (label));
+    }
+    resized();
+}
+
+void GridComponent::updateButtonVisibility()
+{
+    const auto arrows = ! pitchSlidersVisible && ! claveGroups.empty();
+    for (auto* arrow : { &leftButton, &rightButton, &upButton, &downButton })
+        arrow->setVisible (arrows);
+    const auto loop = ! isMelodyOutput();
+    for (juce::Component* b : { (juce::Component*) &accentClaveButton, (juce::Component*) &accentDownbeatsButton,
+                                (juce::Component*) &accentClearButton, (juce::Component*) &accentRotateLeftButton,
+                                (juce::Component*) &accentRotateRightButton })
+        b->setVisible (loop);
+}
+
+void GridComponent::updateDivisionPitchSliders()
+{
+    if (numRows <= 0 || numColumns <= 0)
+        return;
+    const auto chordIndex = getChordIndexPerDivision (gridState.cells, numRows, numColumns);
+    const auto colourCount = gridColours->tree.getNumChildren();
+    if (colourCount < 1)
+        return;
+
+    auto changed = false;
+    for (int i = 0; i < DivisionPitchSliders::numSliders; ++i)
+    {
+        auto k = -1;
+        if (i < numColumns)
+        {
+            const auto p = (size_t) gridops::storedPosition (i, gridState.rhythmicDisplacement, numColumns);
+            k = p < chordIndex.size() ? chordIndex[p] : -1;
+        }
+        const auto index = k >= 0 ? (size_t) gridops::wrap (numRows - 1 - k, colourCount) : (size_t) 0;
+        auto& slider = divisionPitchSliders.getSlider (i);
+        const auto colour = gridColours->getColour ((int) index, IDs::bright);
+        changed = changed || divisionPitchSliders.divisionColourIndex[(size_t) i] != index || slider.baseColour != colour;
+        divisionPitchSliders.divisionColourIndex[(size_t) i] = index;
+        slider.baseColour = colour;
+        if (! slider.mutedLook)
+        {
+            slider.setColour (juce::Slider::trackColourId, colour);
+            slider.setColour (juce::Slider::thumbColourId, colour);
+        }
+    }
+    // Called at every playhead step: the glows only need repainting when a colour moved.
+    if (changed)
+        divisionPitchSliders.repaint();
+}
+
+juce::String GridComponent::pitchTextFor (int division, float value) const
+{
+    const auto sequence = processor.getSharedState().getChordSequence();
+    if (division < 0 || division >= (int) sequence.size() || sequence[(size_t) division].empty() || ! std::isfinite (value))
+        return {};
+    const auto& pitchClasses = sequence[(size_t) division];
+    std::vector<int> candidates;
+    for (int note = 24; note <= 108; ++note)
+        if (std::find (pitchClasses.begin(), pitchClasses.end(), note % 12) != pitchClasses.end())
+            candidates.push_back (note);
+    if (candidates.empty())
+        return {};
+    const auto index = juce::jlimit (0, (int) candidates.size() - 1, (int) (value * (float) candidates.size()));
+    const auto note = candidates[(size_t) index];
+    return defaultNoteNames[note % 12] + juce::String (note / 12 - 1);
+}
+
+void GridComponent::setHoveredRow (int row)
+{
+    if (row == hoveredRow)
+        return;
+    hoveredRow = row;
+    temporaryState.setProperty (IDs::hoveredRow, row, nullptr);
+}
+
+void GridComponent::instanceSyncStateChanged()
+{
+    auto replacement = std::make_unique<ValueTreeChangeCallback> (
+        processor.getSharedState().state, [this] { refreshFromSharedState(); }, true);
+    sharedStateCallback = std::move (replacement);
 }
 
 void GridComponent::setCurrentDivision (int division, bool playing)
 {
+    if (division == currentDivision && playing == isPlaying)
+        return;
+
+    if (gridCells.currentDivision != division || gridCells.isPlaying != playing)
+    {
+        if (division != gridCells.currentDivision && gridCells.currentDivision >= 0 && gridCells.isPlaying)
+            gridCells.addTrailFor (gridCells.currentDivision);
+        gridCells.repaintColumn (gridCells.currentDivision);
+        gridCells.currentDivision = division;
+        gridCells.isPlaying = playing;
+        gridCells.repaintColumn (division);
+    }
+
+    auto& sliders = divisionPitchSliders;
+    if (sliders.currentDivision != division || sliders.isPlaying != playing)
+    {
+        if (division != sliders.currentDivision && sliders.currentDivision >= 0 && sliders.isPlaying)
+            sliders.addFade (sliders.currentDivision);
+        sliders.repaintDivision (sliders.currentDivision);
+        sliders.currentDivision = division;
+        sliders.isPlaying = playing;
+        sliders.repaintDivision (division);
+    }
+
+    if ((! gridCells.fadeTrail.empty() || ! sliders.fades.empty()) && ! isTimerRunning())
+        startTimer (16);
+
+    // The grid's own painting does not show the playhead: only the two children's columns change.
     currentDivision = division;
-    isPlaying = playing && division >= 0;
-    repaint();
+    isPlaying = division >= 0 && playing;
 }
 
-void GridComponent::setEditMode (int mode)
+void GridComponent::timerCallback()
 {
-    editMode = mode;
+    const auto cellsLeft = gridCells.updatePlayheadFades();
+    const auto slidersLeft = divisionPitchSliders.updateFades();
+    if (! cellsLeft && ! slidersLeft)
+        stopTimer();
 }

@@ -1,67 +1,209 @@
 #pragma once
 
+#include "gui/framework/ControlPanelLookAndFeel.h"
 #include "gui/framework/StatusMessageSource.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/framework/StatusMessageWrapper.h"
+#include "gui/grid/DivisionPitchSliders.h"
+#include "gui/grid/GridCellsComponent.h"
+#include "gui/grid/GridState.h"
+#include "processor/CorvalinAudioProcessor.h"
 
 #include <functional>
+#include <memory>
+#include <set>
 #include <vector>
 
-class CorvalinAudioProcessor;
+class Style;
+class GridColours;
+class UIFonts;
+class ValueTreeChangeCallback;
 
-// The grid's edited model: cells per row, the displacement of the chord pattern, the fixed
-// phrase markers and the muted columns.
-struct GridState
-{
-    std::vector<std::vector<bool>> cells;
-    int rhythmicDisplacement = 0;
-    int fixedEndingPosition = 0;
-    int fixedBeginningPosition = 0;
-    std::vector<bool> mutedColumns;
-};
-
-// The per-division pitch sliders under the grid (placeholder until the grid editor lands).
-class DivisionPitchSliders : public juce::Component
-{
-public:
-    void setDivisionStates (const std::vector<bool>& emptyDivisions, const std::vector<bool>& mutedColumns);
-
-    std::vector<bool> emptyDivisions, mutedColumns;
-};
-
-// The rhythm grid (placeholder: keeps the model and the playhead position the main window
-// gives it, draws nothing of its own yet).
+// The rhythm grid: one column per division of the cycle, one row per chord of the harmony, with
+// accent and tie indicators above, chord labels beside and either shift arrows or the division
+// pitch sliders below. It edits a GridState copy and announces it (asynchronously, coalesced);
+// the grid container writes it back. The accent, tie and mute texts it stores itself.
+// Message thread only.
 class GridComponent : public juce::Component,
                       public juce::ChangeBroadcaster,
-                      public StatusMessageSource
+                      public StatusMessageSource,
+                      public juce::Timer,
+                      public CorvalinAudioProcessor::SyncStateListener
 {
 public:
     GridComponent (CorvalinAudioProcessor& processor, juce::ValueTree& temporaryState);
+    ~GridComponent() override;
 
-    juce::String getStatusMessage() const override { return {}; }
+    enum EditMode { cellsMode = 0, muteMode = 1, accentMode = 2, tieMode = 3, phraseBeginningMode = 4, phraseEndingMode = 5 };
 
-    // The one entry through which the model changes; with notify, a change message follows.
+    // Model (6.102 in the design notes of the grid).
     void setGridState (const GridState& state, bool notify);
-    // Moves the playhead to a display column (-1: none). Message thread.
-    void setCurrentDivision (int division, bool playing);
-    // 0 cells, 1 mute, 2 accent, 3 tie, 4 phrase beginning, 5 phrase ending.
-    void setEditMode (int mode);
-    void updateDivisionPitchSliders() {}
+    void setNumColumns (int n);
+    void updateButtonVisibility();
+    void createRowLabels();
+    void updateDivisionPitchSliders();
+    juce::String pitchTextFor (int division, float value) const;
 
+    // Operations.
+    void selectCell (int row, int column);
+    void clearCellsFromGroup (int column);
+    void toggleMute (int column);
+    void toggleAccent (int column);
+    void toggleTie (int column);
+    static void storeMutedColumns (juce::ValueTree& tree, const std::vector<bool>& flags);
+    void syncAccentPatternLength();
+    void syncTiePatternLength();
+    void shiftLeft();
+    void shiftRight();
+    void shiftUp();
+    void shiftDown();
+    void prefillClaveDownbeats();
+    void prefillEveryBeat();
+    void clearAccents();
+    void rotateAccentsLeft();
+    void rotateAccentsRight();
+
+    // Editing.
+    void setEditMode (int mode);
+    int getEditMode() const noexcept { return editMode; }
+    void setPhraseEndingAdjustment (bool active);
+    void setPhraseBeginningAdjustment (bool active);
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    juce::String getStatusMessage() const override;
+    juce::Point<int> getCursor() const noexcept { return { cursorColumn, cursorRow }; }
+
+    // Layout and painting.
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+    juce::Rectangle<float> getAccentIndicatorBounds (int column) const;
+    juce::Rectangle<float> getCellBounds (int row, int column) const;
+    int getBeatsPerBar() const;
+
+    // Accessibility.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    void announce (int row, const juce::String& text);
+
+    // Playhead.
+    void setCurrentDivision (int division, bool playing);
+    void timerCallback() override;
+
+    void instanceSyncStateChanged() override;
+
+    class AccentPrefillButton : public juce::DrawableButton, public StatusMessageSource
+    {
+    public:
+        AccentPrefillButton (const juce::String& name, APVTS& parameterState);
+        void paint (juce::Graphics&) override;
+        juce::String getStatusMessage() const override { return statusText; }
+        juce::String statusText;
+
+    private:
+        APVTS& parameters;
+    };
+
+    std::vector<std::unique_ptr<StatusMessageWrapper<juce::Label>>> rowLabels;
+    float cellWidth = 20.0f;
+    float cellHeight = 15.0f;
+    std::vector<int> claveGroups;
     std::function<void (bool, const juce::String&)> onStatusMessage;
     std::function<void (int)> onDivisionPitchClicked;
-
-    GridState gridState;
-    bool highlightRequiredSelection = false;
-    bool pitchSlidersVisible = false;
-    int editMode = 0;
-    int currentDivision = 0;
-    bool isPlaying = false;
-    DivisionPitchSliders divisionPitchSliders;
+    // Every announcement, after it went to assistive technology (also a seam for tests).
+    std::function<void (const juce::String&)> onAnnouncement;
 
 private:
+    ControlPanelLookAndFeel lookAndFeel;
+    std::shared_ptr<UIFonts> fonts;
+    std::shared_ptr<Style> style;
+    std::shared_ptr<GridColours> gridColours;
+    juce::ValueTree gridStyle;
+    juce::ValueTree coloursStyle;
+
+public:
+    int numRows = 0;
+    int numColumns = 0;
+    float gridTop = 0.0f;
+    int divisionsPerBeat = 0;
+    int currentDivision = 0;
+    bool isPlaying = false;
+    bool loopOutput = true;
+
+    StatusMessageWrapper<juce::DrawableButton> leftButton { "leftButton", juce::DrawableButton::ImageFitted };
+    StatusMessageWrapper<juce::DrawableButton> rightButton { "rightButton", juce::DrawableButton::ImageFitted };
+    StatusMessageWrapper<juce::DrawableButton> upButton { "upButton", juce::DrawableButton::ImageFitted };
+    StatusMessageWrapper<juce::DrawableButton> downButton { "downButton", juce::DrawableButton::ImageFitted };
+    AccentPrefillButton accentClaveButton, accentDownbeatsButton, accentClearButton;
+    juce::DrawableButton accentRotateLeftButton { "accentRotateLeft", juce::DrawableButton::ImageFitted };
+    juce::DrawableButton accentRotateRightButton { "accentRotateRight", juce::DrawableButton::ImageFitted };
+
+    GridState gridState;
+    bool phraseEndingAdjustmentActive = false, phraseBeginningAdjustmentActive = false;
+    bool highlightRequiredSelection = false;
+    bool pitchSlidersVisible = false;
+
+private:
+    int editMode = cellsMode;
+    juce::String currentClave;
+
+public:
+    DivisionPitchSliders divisionPitchSliders;
+    GridCellsComponent gridCells;
+
+private:
+    // Editing state.
+    bool isDragging = false;
+    bool dragValue = false;
+    std::set<std::pair<int, int>> visitedCells;
+    std::set<int> visitedColumns;
+    int cursorRow = -1, cursorColumn = -1;
+    bool cursorVisible = false;
+
+    int hoveredRow = -1;
+    std::shared_ptr<SharedState> sharedState;
+    std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;
+    std::unique_ptr<ValueTreeChangeCallback> parameterStateCallback;
     CorvalinAudioProcessor& processor;
     juce::ValueTree& temporaryState;
+
+    // Model steps.
+    void refreshFromSharedState();
+    void parameterStateChanged();
+    bool takeRowCount (int count);
+    void takeClaveAndSwing();
+    void setHoveredRow (int row);
+    void emptyGlowCaches();
+    void setupPrefillButton (AccentPrefillButton& button, const char* svg, size_t size, const juce::Identifier& marginKey, const juce::String& status);
+    APVTS& parameters() const noexcept { return processor.parameterState; }
+    bool isMelodyOutput() const;
+    juce::String readAccentPattern() const;
+    juce::String readTiePattern() const;
+    juce::String shownPattern (const juce::Identifier& key) const;
+
+    // Editing steps.
+    void beginDrag (int row, int column);
+    bool cellUnderPointer (juce::Point<int> position, int& row, int& column) const;
+    int indicatorZoneAt (juce::Point<float> position, int& column) const;
+    void setMarker (bool ending, int column);
+    void setPhraseAdjustment (bool& flag, bool other, bool active, const juce::String& hint);
+    void rotateAccents (bool left);
+    void moveCursor (int rowDelta, int columnDelta);
+    void moveCursorRow (int delta);
+    void moveCursorToClaveGroup (int delta);
+    void activateCursorCell();
+    void applyPatternFlag (const juce::Identifier& key, int column);
+
+    // Announcement texts.
+    bool shownCellChosen (int row, int column) const;
+    bool shownCellSet (int row, int column) const;
+    juce::String rowText (int row) const;
+    juce::String columnText (int column) const;
+    void announceDirect (const juce::String& text);
+
+    friend class GridTestAccess;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GridComponent)
 };

@@ -1,31 +1,56 @@
 #pragma once
 
-#include "GridComponent.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/grid/GridComponent.h"
+#include "gui/grid/GridToolbarComponent.h"
+#include "processor/CorvalinAudioProcessor.h"
 
 #include <functional>
+#include <memory>
 
-class CorvalinAudioProcessor;
+class Style;
+class ValueTreeChangeCallback;
 
-// The panel that holds the rhythm grid (placeholder until the grid editor lands: the grid
-// fills it).
-class GridContainerComponent : public juce::Component
+// The main window's grid panel: the grid and its toolbar, and the grid's only link to the rest
+// of the plug-in. It writes every edit the grid announces back to the active shared state and
+// the parameter tree, wires the toolbar to the grid's modes and views, and hands pitch-slider
+// clicks and drags to the engine. Message thread only.
+class GridContainerComponent : public juce::Component,
+                               public juce::ChangeListener,
+                               public CorvalinAudioProcessor::SyncStateListener
 {
 public:
     explicit GridContainerComponent (CorvalinAudioProcessor& processor);
+    ~GridContainerComponent() override;
 
+    void paint (juce::Graphics&) override;
     void resized() override;
+    void instanceSyncStateChanged() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    // Show (true) or clear (false) a transient status text; set by the main window.
+    // (show, text): set by the main window to its status line.
     std::function<void (bool, const juce::String&)> onStatusMessage;
 
 private:
+    void setupSharedStateCallback();
+    void setupCallbacks();
+    void toggleDivisionNote (int division);
+    void refreshPitchSliderStates();
+    void setAdjustmentFlags (bool active);
+    void fixedPhraseClicked (bool on);
+
     CorvalinAudioProcessor& processor;
 
 public:
     GridComponent grid;
+    GridToolbarComponent toolbar;
 
 private:
+    std::shared_ptr<Style> style;
+    juce::ValueTree containerStyle;
+    juce::ParameterAttachment phraseModeAttachment;
+    std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;
+    std::unique_ptr<ValueTreeChangeCallback> parameterStateCallback;
+    bool lastMelodyOutput = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GridContainerComponent)
 };

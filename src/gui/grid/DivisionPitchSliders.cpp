@@ -1,0 +1,296 @@
+#include "gui/grid/DivisionPitchSliders.h"
+
+#include "gui/framework/GridColours.h"
+#include "gui/framework/Style.h"
+#include "gui/framework/UIFonts.h"
+#include "music/Identifiers.h"
+#include "music/StyleIdentifiers.h"
+#include "platform/blur/DropShadow.h"
+#include "processor/Parameters.h"
+
+#include <cmath>
+
+DivisionPitchSliders::DivisionPitchSliders (APVTS& parameterState)
+    : pitchSliderStyle (Style::getInstance()->tree.getChildWithName (IDs::PitchSlider)),
+      fonts (UIFonts::getInstance()), apvts (parameterState), gridColours (GridColours::getInstance())
+{
+    setTitle ("Pitch sliders");
+    setFocusContainerType (juce::Component::FocusContainerType::focusContainer);
+    setLookAndFeel (&pitchSliderLookAndFeel);
+
+    for (int i = 0; i < numSliders; ++i)
+    {
+        auto slider = std::make_unique<DivisionPitchSlider>();
+        auto& s = *slider;
+        s.divisionIndex = i;
+        s.setTitle ("Division " + juce::String (i + 1) + " pitch");
+        s.setDescription ("Adjusts the pitch offset for division " + juce::String (i + 1));
+        s.onPopupClick = [this, i] (const juce::MouseEvent&) { if (onDivisionClicked) onDivisionClicked (i); };
+        s.onDragOutside = [this, &s] (const juce::MouseEvent& e) { dragOutside (s, e); };
+        s.onHoverEnter = [this, i] (int y)
+        {
+            hoverY = y;
+            hoveredDivision = i;
+            updateValueLabel();
+            valueLabel.setVisible (true);
+        };
+        s.onHoverMove = [this] (int y)
+        {
+            hoverY = y;
+            updateValueLabel();
+        };
+        s.onHoverExit = [this]
+        {
+            hoveredDivision = -1;
+            valueLabel.setVisible (false);
+        };
+        s.onValueChange = [this, &s, i]
+        {
+            if (! s.isHeldByPointer())
+                return;
+            if (onDivisionValueDragged)
+                onDivisionValueDragged (i, (float) s.getValue());
+            if (hoveredDivision == i)
+                updateValueLabel();
+        };
+        addAndMakeVisible (s);
+        sliders[(size_t) i] = std::move (slider);
+        attachments[(size_t) i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+            apvts, getDivisionPitchParameterId (i), s);
+    }
+
+    valueLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFFFFFFF));
+    valueLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xCC000000));
+    valueLabel.setJustificationType (juce::Justification::centred);
+    valueLabel.setFont (juce::Font (fonts->accentLightTypeface).withHeight (11.0f));
+    valueLabel.setInterceptsMouseClicks (false, false);
+    addChildComponent (valueLabel);
+
+    for (int i = 0; i < gridColours->tree.getNumChildren(); ++i)
+        colourPairs.emplace_back (gridColours->getColour (i, IDs::dark), gridColours->getColour (i, IDs::bright));
+}
+
+DivisionPitchSliders::~DivisionPitchSliders()
+{
+    setLookAndFeel (nullptr);
+}
+
+int DivisionPitchSliders::sliderWidth() const noexcept
+{
+    const auto w = (int) columnWidth;
+    return w < 11 ? 8 : w - 2;
+}
+
+void DivisionPitchSliders::dragOutside (const DivisionPitchSlider& from, const juce::MouseEvent& e)
+{
+    juce::ignoreUnused (from);
+    if (columnWidth <= 0.0f)
+        return;
+    // floor: a pointer just left of the strip is no division at all.
+    const auto d = (int) std::floor (e.position.x / columnWidth);
+    if (d < 0 || d >= numDivisions)
+        return;
+    auto& target = *sliders[(size_t) d];
+    if (! target.isEnabled())
+        return; // muted divisions are not painted over
+    const auto height = juce::jmax (1, target.getHeight());
+    const auto v = juce::jlimit (0.0f, 1.0f, 1.0f - (e.position.y - (float) target.getY()) / (float) height);
+    target.setValue (v, juce::sendNotificationSync);
+    if (onDivisionValueDragged)
+        onDivisionValueDragged (d, v);
+    hoveredDivision = d;
+    hoverY = (int) (e.position.y - (float) target.getY());
+    updateValueLabel();
+    valueLabel.setVisible (true);
+}
+
+void DivisionPitchSliders::setDivisionStates (const std::vector<bool>& empty, const std::vector<bool>& muted)
+{
+    // The main window sends the states at every playhead step; only a change restyles.
+    if (empty == emptyDivisions && muted == mutedColumns && restyledOnce)
+        return;
+    restyledOnce = true;
+    emptyDivisions = empty;
+    mutedColumns = muted;
+    const auto flag = [] (const std::vector<bool>& flags, int i) { return i < (int) flags.size() && flags[(size_t) i]; };
+    for (int i = 0; i < numSliders; ++i)
+    {
+        auto& s = *sliders[(size_t) i];
+        if (flag (muted, i))
+        {
+            s.setAlpha (1.0f);
+            s.setEnabled (false);
+            if (! s.mutedLook)
+            {
+                s.mutedLook = true;
+                s.setColour (juce::Slider::trackColourId, juce::Colour (0xFF808080));
+                s.setColour (juce::Slider::thumbColourId, juce::Colour (0xFF808080));
+                s.repaint();
+            }
+        }
+        else
+        {
+            s.setAlpha (flag (empty, i) ? 0.4f : 1.0f);
+            s.setEnabled (true);
+            if (s.mutedLook)
+            {
+                s.mutedLook = false;
+                s.setColour (juce::Slider::trackColourId, s.baseColour);
+                s.setColour (juce::Slider::thumbColourId, s.baseColour);
+                s.repaint();
+            }
+        }
+    }
+    repaint();
+}
+
+void DivisionPitchSliders::updateValueLabel()
+{
+    if (hoveredDivision < 0 || hoveredDivision >= numSliders || ! valueTextFunction)
+        return;
+    const auto& s = *sliders[(size_t) hoveredDivision];
+    const auto text = valueTextFunction (hoveredDivision, (float) s.getValue());
+    valueLabel.setText (text, juce::dontSendNotification);
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (valueLabel.getFont(), text, 0.0f, 0.0f);
+    const auto tw = juce::jmax (12, (int) std::ceil (glyphs.getBoundingBox (0, -1, true).getWidth()));
+    const auto lw = tw + 12;
+    auto x = s.getRight() + tw + 14 <= getWidth() ? s.getRight() + 2 : s.getX() - tw - 14;
+    x = juce::jlimit (0, juce::jmax (0, getWidth() - lw), x);
+    const auto y = juce::jlimit (0, juce::jmax (0, getHeight() - 16), s.getY() + hoverY - 8);
+    valueLabel.setBounds (x, y, lw, 16);
+    valueLabel.toFront (false);
+}
+
+void DivisionPitchSliders::addFade (int division)
+{
+    fades.push_back ({ division, 0.5f, 0.5f, clock() });
+}
+
+bool DivisionPitchSliders::updateFades()
+{
+    if (fades.empty())
+        return false;
+    const auto now = clock();
+    for (const auto& fade : fades)
+        repaintDivision (fade.division);
+    fades.erase (std::remove_if (fades.begin(), fades.end(),
+                                 [now] (Fade& fade)
+                                 {
+                                     const auto age = (juce::uint32) (now - fade.start);
+                                     if (age >= fadeDurationMs)
+                                         return true;
+                                     const auto t = (float) age / (float) fadeDurationMs;
+                                     fade.alpha = (1.0f - t * t) * fade.startAlpha;
+                                     return false;
+                                 }),
+                 fades.end());
+    return ! fades.empty();
+}
+
+void DivisionPitchSliders::repaintDivision (int division)
+{
+    if (division < 0 || division >= numSliders)
+        return;
+    const auto& s = *sliders[(size_t) division];
+    const auto thumbMargin = 16 + (int) std::ceil ((double) pitchSliderStyle.getProperty (IDs::thumbWidth, 10.0));
+    repaint (s.getBounds().expanded (juce::jmax (8, thumbMargin / 2), 0).withY (0).withHeight (getHeight()));
+}
+
+void DivisionPitchSliders::emptyGlowCache()
+{
+    glowCache.clear();
+    cachedScale = 0.0f;
+}
+
+void DivisionPitchSliders::resized()
+{
+    emptyGlowCache();
+    const auto w = sliderWidth();
+    for (int i = 0; i < numSliders; ++i)
+    {
+        auto& s = *sliders[(size_t) i];
+        s.setVisible (i < numDivisions);
+        s.setBounds ((int) ((float) i * columnWidth), 0, w, getHeight());
+    }
+}
+
+void DivisionPitchSliders::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::transparentBlack);
+}
+
+void DivisionPitchSliders::paintOverChildren (juce::Graphics& g)
+{
+    if (numDivisions == 0 || colourPairs.empty())
+        return;
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (std::abs (scale - cachedScale) > 0.01f)
+    {
+        glowCache.clear();
+        cachedScale = scale;
+    }
+    if (isPlaying && currentDivision >= 0 && currentDivision < numDivisions)
+        drawGlow (g, currentDivision, 0.5f, scale);
+    for (const auto& fade : fades)
+        if (fade.division >= 0 && fade.division < numDivisions)
+            drawGlow (g, fade.division, fade.alpha, scale);
+    g.setOpacity (1.0f);
+}
+
+const DivisionPitchSliders::SliderGlowImages& DivisionPitchSliders::glowFor (size_t key, float s)
+{
+    if (auto found = glowCache.find (key); found != glowCache.end())
+        return found->second;
+
+    const auto bright = colourPairs[key % colourPairs.size()].second;
+    const auto w = (float) sliderWidth();
+    const auto tw = juce::jmin (0.25f * w, 6.0f);
+    const auto h = (float) getHeight();
+    const auto thumbW = juce::jmin (w, (float) pitchSliderStyle.getProperty (IDs::thumbWidth, 10.0));
+    const auto thumbH = (float) pitchSliderStyle.getProperty (IDs::thumbHeight, 4.0);
+    const auto thumbCorner = (float) pitchSliderStyle.getProperty (IDs::thumbCornerRadius, 1.0);
+
+    const auto image = [] (float width, float height)
+    {
+        return juce::Image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt (width)), juce::jmax (1, juce::roundToInt (height)), true);
+    };
+    SliderGlowImages images { image ((tw + 16.0f) * s, (h + 16.0f) * s), image ((thumbW + 32.0f) * s, (thumbH + 32.0f) * s), 8, 16, s };
+
+    juce::Path track, thumb;
+    track.addRoundedRectangle (8.0f * s, 8.0f * s, tw * s, h * s, tw * s / 2.0f);
+    thumb.addRoundedRectangle (16.0f * s, 16.0f * s, thumbW * s, thumbH * s, thumbCorner * s);
+    const auto dimmed = juce::Colour::fromFloatRGBA (bright.getFloatRed() * 5.0f / 7.0f, bright.getFloatGreen() * 5.0f / 7.0f,
+                                                     bright.getFloatBlue() * 5.0f / 7.0f, bright.getFloatAlpha());
+    {
+        juce::Graphics gc (images.column);
+        blur::DropShadow (dimmed, juce::roundToInt (3.0f * s), {}, 1).render (gc, track);
+        juce::Graphics gt (images.thumb);
+        blur::DropShadow (bright, juce::roundToInt (12.0f * s), {}, 4).render (gt, thumb);
+    }
+    ++glowRenderCount;
+    return glowCache.emplace (key, std::move (images)).first->second;
+}
+
+void DivisionPitchSliders::drawGlow (juce::Graphics& g, int d, float alpha, float s)
+{
+    const auto& slider = *sliders[(size_t) d];
+    const auto& images = glowFor (divisionColourIndex[(size_t) d], s);
+    const auto w = (float) sliderWidth();
+    const auto tw = juce::jmin (0.25f * w, 6.0f);
+    const auto cx = (float) slider.getX() + (float) slider.getWidth() * 0.5f;
+    const auto thumbW = juce::jmin (w, (float) pitchSliderStyle.getProperty (IDs::thumbWidth, 10.0));
+    const auto thumbH = (float) pitchSliderStyle.getProperty (IDs::thumbHeight, 4.0);
+    const auto ty = (float) slider.getY() + (float) slider.getPositionOfValue (slider.getValue());
+
+    const auto place = [&g] (const juce::Image& image, juce::Rectangle<float> destination)
+    {
+        g.drawImageTransformed (image, juce::AffineTransform::scale (destination.getWidth() / (float) image.getWidth(),
+                                                                     destination.getHeight() / (float) image.getHeight())
+                                           .translated (destination.getPosition()));
+    };
+    g.setOpacity (juce::jlimit (0.0f, 1.0f, alpha));
+    place (images.column, { cx - (tw + 16.0f) * 0.5f, (float) slider.getY() - 8.0f, tw + 16.0f, (float) slider.getHeight() + 16.0f });
+    place (images.thumb, juce::Rectangle<float> (thumbW + 32.0f, thumbH + 32.0f).withCentre ({ cx, ty }));
+}

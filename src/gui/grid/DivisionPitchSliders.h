@@ -1,0 +1,97 @@
+#pragma once
+
+#include "gui/framework/DivisionPitchSlider.h"
+#include "gui/framework/PitchSliderLookAndFeel.h"
+#include "processor/APVTS.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class GridColours;
+class UIFonts;
+
+// The strip of 64 division pitch sliders shown instead of the grid cells in the loop output.
+// Slider i is bound to the parameter "divisionPitch" + (i + 1); a pointer drag also reports the
+// value at once for the engine's one-shot use. Divisions being played glow in their chord row's
+// colour and fade out over 300 ms. Message thread only.
+class DivisionPitchSliders : public juce::Component
+{
+public:
+    explicit DivisionPitchSliders (APVTS& parameterState);
+    ~DivisionPitchSliders() override;
+
+    static constexpr int numSliders = 64;
+    static constexpr juce::uint32 fadeDurationMs = 300;
+
+    void setDivisionStates (const std::vector<bool>& emptyDivisions, const std::vector<bool>& mutedColumns);
+    void updateValueLabel();
+    // Advances the fades; true while some remain. Called by the grid's fade timer.
+    bool updateFades();
+    void addFade (int division);
+    void emptyGlowCache();
+    // The part of the strip a division's slider and glows cover.
+    void repaintDivision (int division);
+
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+
+    DivisionPitchSlider& getSlider (int index) { return *sliders[(size_t) index]; }
+    const juce::Label& getValueLabel() const noexcept { return valueLabel; }
+
+    struct Fade
+    {
+        int division = 0;
+        float alpha = 0.5f, startAlpha = 0.5f;
+        juce::uint32 start = 0;
+    };
+
+    struct SliderGlowImages
+    {
+        juce::Image column, thumb;
+        int columnMargin = 8, thumbMargin = 16;
+        float scale = 1.0f;
+    };
+
+    std::function<void (int division)> onDivisionClicked;
+    std::function<void (int division, float value)> onDivisionValueDragged;
+    std::function<juce::String (int division, float value)> valueTextFunction;
+
+    int hoveredDivision = -1;
+    int hoverY = 0;
+    int numDivisions = 0;
+    float columnWidth = 20.0f;
+    std::vector<bool> emptyDivisions, mutedColumns;
+    std::vector<std::pair<juce::Colour, juce::Colour>> colourPairs;
+    std::array<size_t, numSliders> divisionColourIndex {};
+    int currentDivision = -1;
+    bool isPlaying = false;
+    std::vector<Fade> fades;
+    std::map<size_t, SliderGlowImages> glowCache;
+    float cachedScale = 0.0f;
+
+    // The fades' clock; tests replace it to cross the counter's wrap.
+    std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
+    int glowRenderCount = 0;
+
+private:
+    void dragOutside (const DivisionPitchSlider& from, const juce::MouseEvent& e);
+    void drawGlow (juce::Graphics& g, int division, float alpha, float scale);
+    const SliderGlowImages& glowFor (size_t key, float scale);
+    int sliderWidth() const noexcept;
+
+    PitchSliderLookAndFeel pitchSliderLookAndFeel;
+    juce::ValueTree pitchSliderStyle;
+    std::shared_ptr<UIFonts> fonts;
+    APVTS& apvts;
+    std::array<std::unique_ptr<DivisionPitchSlider>, numSliders> sliders;
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, numSliders> attachments;
+    juce::Label valueLabel;
+    std::shared_ptr<GridColours> gridColours;
+    bool restyledOnce = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DivisionPitchSliders)
+};

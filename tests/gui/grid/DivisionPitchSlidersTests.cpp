@@ -1,0 +1,199 @@
+#include "GridFixture.h"
+
+#include "gui/grid/DivisionPitchSliders.h"
+#include "support/EditorTestHarness.h"
+
+namespace
+{
+class DivisionPitchSlidersTest : public GridFixture
+{
+protected:
+    DivisionPitchSlidersTest()
+    {
+        strip.numDivisions = 16;
+        strip.columnWidth = 20.0f;
+        strip.setBounds (0, 0, 320, 110);
+        strip.valueTextFunction = [] (int d, float v) { return "C#" + juce::String (d) + (v > 0.5f ? " high" : " low"); };
+        for (int i = 0; i < DivisionPitchSliders::numSliders; ++i)
+            strip.getSlider (i).valueTextFunction = strip.valueTextFunction;
+        strip.onDivisionValueDragged = [this] (int d, float v) { dragged.emplace_back (d, v); };
+        strip.onDivisionClicked = [this] (int d) { clicked.push_back (d); };
+    }
+
+    juce::MouseEvent eventAt (juce::Component& c, float x, float y, juce::ModifierKeys mods = {})
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(), { x, y }, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                 &c, &c, now, { x, y }, now, 1, false };
+    }
+
+    DivisionPitchSliders strip { processor.parameterState };
+    std::vector<std::pair<int, float>> dragged;
+    std::vector<int> clicked;
+};
+} // namespace
+
+TEST_F (DivisionPitchSlidersTest, SixteenDivisionsShowSixteenSliders)
+{
+    for (int i = 0; i < DivisionPitchSliders::numSliders; ++i)
+        EXPECT_EQ (strip.getSlider (i).isVisible(), i < 16) << i;
+    EXPECT_EQ (strip.getSlider (3).getBounds(), juce::Rectangle<int> (60, 0, 18, 110));
+
+    strip.columnWidth = 8.4375f;
+    strip.resized();
+    EXPECT_EQ (strip.getSlider (3).getWidth(), 8) << "narrow columns keep a usable slider";
+
+    EXPECT_EQ (strip.getSlider (4).getTitle(), "Division 5 pitch");
+    EXPECT_EQ (strip.getSlider (4).getDescription(), "Adjusts the pitch offset for division 5");
+}
+
+TEST_F (DivisionPitchSlidersTest, DragOutsidePaintsNeighboursButSkipsMutedAndOutsideColumns)
+{
+    std::vector<bool> muted (16, false);
+    muted[2] = true;
+    strip.setDivisionStates ({}, muted);
+    for (int i = 0; i < 16; ++i)
+        strip.getSlider (i).setValue (0.5, juce::dontSendNotification);
+
+    auto& from = strip.getSlider (0);
+    struct Case
+    {
+        float x, y;
+        int division; // -1: nothing changes
+        float value;
+    };
+    const Case cases[] = {
+        { 25.0f, 0.0f, 1, 1.0f },     // division 1, top
+        { 30.0f, 110.0f, 1, 0.0f },   // bottom
+        { 45.0f, 20.0f, -1, 0.0f },   // muted division 2: skipped
+        { -3.0f, 20.0f, -1, 0.0f },   // just left of the strip is no division
+        { 330.0f, 20.0f, -1, 0.0f },  // beyond the last visible column
+        { 70.0f, 55.0f, 3, 0.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.x);
+        dragged.clear();
+        from.onDragOutside (eventAt (strip, c.x, c.y));
+        if (c.division < 0)
+        {
+            EXPECT_TRUE (dragged.empty());
+            EXPECT_DOUBLE_EQ (strip.getSlider (2).getValue(), 0.5);
+        }
+        else
+        {
+            ASSERT_EQ (dragged.size(), 1u);
+            EXPECT_EQ (dragged[0].first, c.division);
+            EXPECT_NEAR (dragged[0].second, c.value, 1.0e-6);
+            EXPECT_NEAR (strip.getSlider (c.division).getValue(), c.value, 1.0e-6);
+            EXPECT_EQ (strip.hoveredDivision, c.division);
+        }
+    }
+    // The parameter follows a painted value.
+    EXPECT_NEAR (processor.parameterState.getRawParameterValue (getDivisionPitchParameterId (1))->load(), 0.0f, 1.0e-6f);
+}
+
+TEST_F (DivisionPitchSlidersTest, PopupClicksReportWithoutChangingTheValue)
+{
+    auto& slider = strip.getSlider (5);
+    slider.setValue (0.3, juce::sendNotificationSync);
+    for (const auto mods : { juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
+                             juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier) })
+    {
+        slider.mouseDown (eventAt (slider, 9.0f, 5.0f, mods));
+        slider.mouseDrag (eventAt (slider, 9.0f, 6.0f, mods));
+        slider.mouseUp (eventAt (slider, 9.0f, 6.0f, mods));
+    }
+    EXPECT_EQ (clicked, (std::vector<int> { 5, 5 }));
+    EXPECT_NEAR (slider.getValue(), 0.3, 1.0e-6);
+}
+
+TEST_F (DivisionPitchSlidersTest, ArrowKeysStepByOneHundredth)
+{
+    auto& slider = strip.getSlider (0);
+    slider.setValue (0.5, juce::sendNotificationSync);
+    EXPECT_TRUE (slider.keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_TRUE (slider.keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_NEAR (slider.getValue(), 0.52, 1.0e-6);
+    EXPECT_TRUE (slider.keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_TRUE (slider.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
+    EXPECT_TRUE (slider.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
+    EXPECT_NEAR (slider.getValue(), 0.49, 1.0e-6);
+    slider.setValue (1.0, juce::sendNotificationSync);
+    slider.keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_DOUBLE_EQ (slider.getValue(), 1.0);
+    EXPECT_TRUE (dragged.empty()) << "keys change the parameter only";
+    EXPECT_FALSE (strip.getValueLabel().isVisible());
+}
+
+TEST_F (DivisionPitchSlidersTest, MutedAndEmptyLooks)
+{
+    auto& slider = strip.getSlider (4);
+    slider.baseColour = juce::Colours::orange;
+    slider.setColour (juce::Slider::trackColourId, juce::Colours::orange);
+
+    std::vector<bool> muted (16, false), empty (16, false);
+    muted[4] = true;
+    empty[6] = true;
+    strip.setDivisionStates (empty, muted);
+    EXPECT_FALSE (slider.isEnabled());
+    EXPECT_TRUE (slider.mutedLook);
+    EXPECT_EQ (slider.findColour (juce::Slider::trackColourId), juce::Colour (0xFF808080));
+    EXPECT_FLOAT_EQ (strip.getSlider (6).getAlpha(), 0.4f);
+    EXPECT_TRUE (strip.getSlider (6).isEnabled()) << "a division without a note stays usable";
+
+    strip.setDivisionStates ({}, {});
+    EXPECT_TRUE (slider.isEnabled());
+    EXPECT_FALSE (slider.mutedLook);
+    EXPECT_EQ (slider.findColour (juce::Slider::trackColourId), juce::Colours::orange);
+    EXPECT_FLOAT_EQ (strip.getSlider (6).getAlpha(), 1.0f);
+}
+
+TEST_F (DivisionPitchSlidersTest, AccessibilityOfEachSlider)
+{
+    auto& slider = strip.getSlider (7);
+    slider.setValue (0.25, juce::sendNotificationSync);
+    const auto owned = slider.createAccessibilityHandler();
+    auto* handler = owned.get();
+    ASSERT_NE (handler, nullptr);
+    EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::slider);
+    EXPECT_EQ (handler->getTitle(), "Division 8 pitch");
+    EXPECT_EQ (handler->getDescription(), "Adjusts the pitch offset for division 8");
+
+    auto* value = handler->getValueInterface();
+    ASSERT_NE (value, nullptr);
+    EXPECT_FALSE (value->isReadOnly());
+    EXPECT_EQ (value->getCurrentValueAsString(), "C sharp 7 low") << "spoken as music text";
+    EXPECT_DOUBLE_EQ (value->getRange().getInterval(), 0.01);
+
+    value->setValue (0.6);
+    EXPECT_NEAR (slider.getValue(), 0.6, 1.0e-6);
+    value->setValueAsString ("0.7");
+    EXPECT_NEAR (slider.getValue(), 0.7, 1.0e-6);
+    for (const auto* text : { "nan", "inf", "", "loud" })
+        value->setValueAsString (text);
+    value->setValue (std::numeric_limits<double>::quiet_NaN());
+    value->setValue (std::numeric_limits<double>::infinity());
+    EXPECT_NEAR (slider.getValue(), 0.7, 1.0e-6);
+
+    slider.valueTextFunction = nullptr;
+    EXPECT_EQ (value->getCurrentValueAsString(), "0.70");
+}
+
+TEST_F (DivisionPitchSlidersTest, GlowsFollowThePlayheadAndAreCachedPerColour)
+{
+    const auto quiet = strip.createComponentSnapshot (strip.getLocalBounds());
+    strip.currentDivision = 3;
+    strip.isPlaying = true;
+    const auto playing = strip.createComponentSnapshot (strip.getLocalBounds());
+    EXPECT_NE (playing.getPixelAt (69, 2), quiet.getPixelAt (69, 2)) << "division 3 glows";
+    EXPECT_EQ (playing.getPixelAt (129, 2), quiet.getPixelAt (129, 2));
+    EXPECT_EQ (strip.glowRenderCount, 1);
+
+    strip.addFade (3);
+    strip.currentDivision = 4;
+    strip.createComponentSnapshot (strip.getLocalBounds());
+    EXPECT_EQ (strip.glowRenderCount, 1) << "same colour, same picture";
+    strip.createComponentSnapshot (strip.getLocalBounds(), true, 2.0f);
+    EXPECT_EQ (strip.glowRenderCount, 2);
+}

@@ -1,0 +1,208 @@
+#include "GridFixture.h"
+#include "gui/main/MainComponent.h"
+#include "music/Identifiers.h"
+#include "processor/PresetStorage.h"
+#include "processor/ScopedPresetLoad.h"
+#include "support/OpenEditorTest.h"
+
+using namespace editortest;
+
+namespace
+{
+// The live editor with the grid tests' setting; input goes through the window's peer.
+class GridEditorTest : public OpenEditorTest
+{
+protected:
+    GridEditorTest()
+    {
+        applyGridTestSetting (processor);
+        setPhraseMode (0); // "Solo Mode": no marker placement armed
+        pumpMessages (30);
+    }
+
+    GridContainerComponent& container() { return editor->getMainComponent()->gridContainer; }
+    GridComponent& grid() { return container().grid; }
+    juce::ValueTree& tree() { return processor.parameterState.state; }
+    juce::String text (const juce::Identifier& key) { return tree().getProperty (key).toString(); }
+    juce::String cells() { return processor.getSharedState().state.getProperty (IDs::cellStates).toString(); }
+
+    juce::Point<float> cell (int row, int column)
+    {
+        const auto& cells = grid().gridCells;
+        return { ((float) column + 0.5f) * cells.cellSize.x, ((float) row + 0.5f) * cells.cellSize.y };
+    }
+
+    juce::Point<float> onGrid (int row, int column)
+    {
+        return grid().getLocalPoint (&grid().gridCells, cell (row, column));
+    }
+
+    void setPhraseMode (int index)
+    {
+        auto* parameter = processor.parameterState.getParameter ("phraseMode");
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) index));
+        pumpMessages (20);
+    }
+
+    // Lets the grid's asynchronous change message reach the container.
+    static void settle() { pumpMessages (40); }
+};
+} // namespace
+
+TEST_F (GridEditorTest, ClickAndDragChooseEachCellOnce)
+{
+    std::vector<std::pair<int, int>> chosen;
+    auto& cellsChild = grid().gridCells;
+    cellsChild.onCellSelected = [&] (int row, int column)
+    {
+        chosen.emplace_back (row, column);
+        grid().selectCell (row, column);
+    };
+
+    drag (cellsChild, { cell (1, 4), cell (1, 5), cell (1, 5), cell (1, 6), cell (0, 6), cell (1, 5), cell (1, 4) });
+    EXPECT_EQ (chosen, (std::vector<std::pair<int, int>> { { 1, 4 }, { 1, 5 }, { 1, 6 }, { 0, 6 } }));
+    settle();
+    EXPECT_EQ (cells(), "00000011,11111100,00000000") << "the last choice of the third group wins; earlier groups filled";
+}
+
+TEST_F (GridEditorTest, ModifiedClicksPerOutput)
+{
+    struct Case
+    {
+        const char* name;
+        bool melody;
+        Pointer pointer;
+        const char* accents;
+        const char* ties;
+        const char* mutes;
+    };
+    const auto alt = juce::ModifierKeys (juce::ModifierKeys::altModifier);
+    const auto shift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+    const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+    const char* none = "0000000000000000";
+    const Case cases[] = {
+        { "Alt: accent", false, { alt }, "0000010000000000", none, none },
+        { "Alt+Shift: tie", false, { alt.withFlags (juce::ModifierKeys::shiftModifier) }, none, "0000010000000000", none },
+        { "Ctrl: mute", false, { ctrl }, none, none, "0000010000000000" },
+        { "right button: mute", false, { {}, true }, none, none, "0000010000000000" },
+        { "Ctrl in the melody: nothing", true, { ctrl }, none, none, none },
+        { "right button in the melody: nothing", true, { {}, true }, none, none, none },
+        { "Alt in the melody: accent all the same", true, { alt }, "0000010000000000", none, none },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (const auto& key : { IDs::accentPattern, IDs::tiePattern, IDs::mutedColumns })
+            tree().setProperty (key, none, nullptr);
+        tree().setProperty (IDs::melodyOutput, c.melody, nullptr);
+        settle();
+        click (grid().gridCells, cell (2, 5), c.pointer);
+        settle();
+        EXPECT_EQ (text (IDs::accentPattern), c.accents);
+        EXPECT_EQ (text (IDs::tiePattern), c.ties);
+        EXPECT_EQ (text (IDs::mutedColumns), c.mutes);
+        EXPECT_EQ (cells(), "") << "no chord chosen by a modified click";
+    }
+
+    // Shift clears from the clicked group on.
+    tree().setProperty (IDs::melodyOutput, false, nullptr);
+    settle();
+    click (grid().gridCells, cell (2, 15));
+    settle();
+    ASSERT_EQ (cells(), "0000000000000000,0000000000000000,1111111111111111");
+    click (grid().gridCells, cell (0, 9), { shift });
+    settle();
+    EXPECT_EQ (cells(), "0000000000000000,0000000000000000,1111111100000000");
+}
+
+TEST_F (GridEditorTest, DragAlongTheAccentRowFlipsEachColumnOnce)
+{
+    std::vector<juce::Point<float>> path;
+    for (const auto column : { 3, 4, 5, 6, 5, 4, 3 })
+        path.push_back (grid().getAccentIndicatorBounds (column).getCentre());
+    drag (grid(), path);
+    EXPECT_EQ (text (IDs::accentPattern), "0001111000000000");
+
+    // Just below the accents: the ties.
+    const auto a = grid().getAccentIndicatorBounds (8);
+    click (grid(), juce::Point<float> (a.getCentreX(), a.getBottom() + 5.0f));
+    EXPECT_EQ (text (IDs::tiePattern), "0000000010000000");
+}
+
+TEST_F (GridEditorTest, PhraseMarkersByModeAndByCtrlClick)
+{
+    tree().setProperty (IDs::melodyOutput, true, nullptr);
+    setPhraseMode (1); // "Fix Phrase Beginning": the toolbar arms the beginning marker
+    EXPECT_EQ (grid().getEditMode(), GridComponent::phraseBeginningMode);
+    EXPECT_TRUE (grid().phraseBeginningAdjustmentActive);
+
+    click (grid(), onGrid (1, 6));
+    settle();
+    EXPECT_EQ ((int) tree().getProperty (IDs::fixedBeginningPosition), 6);
+    EXPECT_EQ (cells(), "") << "placing a marker chooses no chord";
+
+    setPhraseMode (2); // "Fix Phrase Ending"
+    EXPECT_EQ (grid().getEditMode(), GridComponent::phraseEndingMode);
+    click (grid(), onGrid (0, 12));
+    settle();
+    EXPECT_EQ ((int) tree().getProperty (IDs::fixedEndingPosition), 12);
+    click (grid(), onGrid (2, 9), { juce::ModifierKeys (juce::ModifierKeys::ctrlModifier) });
+    settle();
+    EXPECT_EQ ((int) tree().getProperty (IDs::fixedEndingPosition), 9);
+
+    // In edit mode, Ctrl+click places the marker of the phrase mode.
+    click (container().toolbar.getButton ("melodyEdit"));
+    pumpMessages (20);
+    EXPECT_EQ (grid().getEditMode(), GridComponent::cellsMode);
+    click (grid().gridCells, cell (0, 3), { juce::ModifierKeys (juce::ModifierKeys::ctrlModifier) });
+    settle();
+    EXPECT_EQ ((int) tree().getProperty (IDs::fixedEndingPosition), 9) << "the cells take Ctrl+clicks in edit mode";
+}
+
+TEST_F (GridEditorTest, KeysOnTheLiveEditor)
+{
+    focus (grid());
+    EXPECT_TRUE (pressKey (grid(), juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_EQ (grid().getCursor(), juce::Point<int> (1, 0));
+    EXPECT_TRUE (pressKey (grid(), juce::KeyPress (juce::KeyPress::returnKey)));
+    settle();
+    EXPECT_EQ (cells(), "111,000,000");
+    EXPECT_FALSE (pressKey (grid(), juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 'a')));
+    EXPECT_EQ (text (IDs::accentPattern), "0000000000000000");
+}
+
+TEST_F (GridEditorTest, ClosingTheEditorResetsTransientState)
+{
+    moveTo (grid().gridCells, cell (1, 2));
+    EXPECT_EQ ((int) processor.temporaryState.getProperty (IDs::hoveredRow), 1);
+    tree().setProperty (IDs::melodyOutput, true, nullptr);
+    setPhraseMode (2);
+    EXPECT_TRUE ((bool) processor.temporaryState.getProperty (IDs::phraseEndingAdjustmentActive));
+
+    editor.close();
+    EXPECT_EQ ((int) processor.temporaryState.getProperty (IDs::hoveredRow), -1);
+    EXPECT_FALSE ((bool) processor.temporaryState.getProperty (IDs::phraseEndingAdjustmentActive));
+    EXPECT_FALSE ((bool) processor.temporaryState.getProperty (IDs::phraseBeginningAdjustmentActive));
+}
+
+TEST_F (GridEditorTest, PaintingAFreshFactoryPresetLeavesItClean)
+{
+    auto preset = loadFactoryPreset ("Pentatonic 2a");
+    ASSERT_TRUE (preset.isValid());
+    auto parameters = preset.getChildWithName ("Parameters");
+    parameters.removeProperty (IDs::accentPattern, nullptr);
+    parameters.removeProperty (IDs::tiePattern, nullptr);
+    {
+        const ScopedPresetLoad load (processor, processor.getSharedState(), "Pentatonic 2a");
+        processor.loadState (preset, true, processor.isInstanceSyncEnabled());
+        processor.engine.refreshFromState();
+    }
+    processor.getSharedState().setDirty (false);
+    pumpMessages (60);
+
+    editor->createComponentSnapshot (editor->getLocalBounds());
+    pumpMessages (60);
+    EXPECT_FALSE (tree().hasProperty (IDs::accentPattern));
+    EXPECT_FALSE (tree().hasProperty (IDs::tiePattern));
+    EXPECT_FALSE (processor.getSharedState().isDirty());
+}
