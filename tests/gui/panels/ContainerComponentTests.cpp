@@ -1,0 +1,179 @@
+#include "PanelTestSupport.h"
+
+#include "gui/panels/ContainerComponent.h"
+#include "music/Identifiers.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using paneltest::ParameterRecorder;
+using paneltest::valueOf;
+
+bool melodyOutput (CorvalinAudioProcessor& processor)
+{
+    return (bool) processor.parameterState.state.getProperty (IDs::melodyOutput, false);
+}
+
+// A melody-output instance saved frozen, as a host restores it.
+juce::MemoryBlock frozenMelodyProject()
+{
+    CorvalinAudioProcessor saved;
+    saved.parameterState.state.setProperty (IDs::melodyOutput, true, nullptr);
+    paneltest::setFromHost (*saved.parameters.generate, 0.0f);
+    juce::MemoryBlock block;
+    saved.getStateInformation (block);
+    return block;
+}
+
+class ContainerTest : public OpenEditorTest
+{
+protected:
+    ContainerTest() { panel.setSize (800, 265); }
+
+    void pumpRefresh() { editortest::pumpMessages (20); }
+
+    juce::RangedAudioParameter& generate = *processor.parameters.generate;
+    ContainerComponent panel { processor };
+    paneltest::DesktopWindow window { panel };
+};
+
+TEST_F (ContainerTest, TheUpperHalfPlaysTheLoopTheLowerTheMelodyAndTheUsersSwitchUnfreezes)
+{
+    const auto upper = juce::Point<float> (39.0f, 10.0f), lower = juce::Point<float> (39.0f, 50.0f);
+    ParameterRecorder generateEvents (generate);
+
+    window.click (panel.outputToggle, upper);
+    EXPECT_FALSE (melodyOutput (processor));
+    EXPECT_TRUE (generateEvents.events.empty()) << "clicking the side already chosen changes nothing";
+
+    window.click (panel.outputToggle, lower);
+    EXPECT_TRUE (melodyOutput (processor));
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return panel.melodyControls.isVisible(); }));
+    EXPECT_FALSE (panel.corvalinControls.isVisible());
+    EXPECT_TRUE (panel.melodyRange->isVisible());
+    EXPECT_FALSE (panel.accompanimentRange->isVisible());
+    EXPECT_TRUE (generateEvents.events.empty()) << "Generate was on already";
+
+    // Frozen, the user's own switch starts generating again, as a gesture the host records.
+    paneltest::setFromHost (generate, 0.0f);
+    generateEvents.clear();
+    window.click (panel.outputToggle, upper);
+    EXPECT_FALSE (melodyOutput (processor));
+    EXPECT_EQ (generateEvents.events, (std::vector<juce::String> { "begin", "1", "end" }));
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return panel.generateButton.getToggleState() && panel.outputToggle.isTopSelected(); }, 1000));
+}
+
+TEST (ContainerFrozenMelodyTest, OpeningTheEditorOrLoadingAFrozenMelodyKeepsGenerateOff)
+{
+    const auto project = frozenMelodyProject();
+
+    // Opening: the project is restored first, then the editor with its bottom panel is built.
+    {
+        CorvalinAudioProcessor processor;
+        processor.setStateInformation (project.getData(), (int) project.getSize());
+        editortest::OpenEditor editor (processor);
+        ContainerComponent panel (processor);
+        editortest::pumpMessages (100);
+        EXPECT_LT (valueOf (*processor.parameters.generate), 0.5f);
+        EXPECT_FALSE (panel.generateButton.getToggleState());
+        EXPECT_TRUE (panel.melodyControls.isVisible());
+    }
+
+    // Loading: the panel is already open on a loop-output instance that generates.
+    {
+        CorvalinAudioProcessor processor;
+        editortest::OpenEditor editor (processor);
+        ContainerComponent panel (processor);
+        editortest::pumpMessages (20);
+        processor.setStateInformation (project.getData(), (int) project.getSize());
+        EXPECT_TRUE (editortest::pumpUntil ([&] { return panel.melodyControls.isVisible(); }));
+        editortest::pumpMessages (100);
+        EXPECT_LT (valueOf (*processor.parameters.generate), 0.5f);
+        EXPECT_FALSE (panel.generateButton.getToggleState());
+    }
+}
+
+TEST_F (ContainerTest, GenerateIsAHostGestureAndFollowsTheHostWithoutClicking)
+{
+    ParameterRecorder generateEvents (generate);
+
+    window.clickCentre (panel.generateButton);
+    EXPECT_FALSE (panel.generateButton.getToggleState());
+    EXPECT_EQ (generateEvents.events, (std::vector<juce::String> { "begin", "0", "end" }));
+
+    generateEvents.clear();
+    paneltest::setFromHost (generate, 1.0f);
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return panel.generateButton.getToggleState(); }, 1000));
+    EXPECT_EQ (generateEvents.events, (std::vector<juce::String> { "1" })) << "no click handler ran";
+}
+
+TEST_F (ContainerTest, PlayAndStopDriveTheEngineAndTellWhoStartedIt)
+{
+    auto& engine = processor.engine;
+    panel.playStopButton.setEnabled (true);
+
+    window.clickCentre (panel.playStopButton);
+    EXPECT_TRUE (engine.playing.load());
+    EXPECT_TRUE (panel.playStopButton.getToggleState());
+    EXPECT_EQ (panel.playStopButton.getStatusMessage(), "Stop *playback* of this instrument");
+    EXPECT_TRUE (engine.manualStart);
+
+    window.clickCentre (panel.playStopButton);
+    EXPECT_FALSE (engine.playing.load());
+    EXPECT_FALSE (panel.playStopButton.getToggleState());
+    EXPECT_EQ (panel.playStopButton.getStatusMessage(), "Start *playback* of this instrument");
+
+    // The play button takes over from the host unless the host plays under DAW sync.
+    const struct { bool dawSync, hostPlaying, manualStart; } cases[] = {
+        { false, false, true }, { false, true, true }, { true, false, true }, { true, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        processor.getSharedState().setDawSync (c.dawSync);
+        ASSERT_TRUE (editortest::pumpUntil ([&] { return engine.isDawSyncEnabled() == c.dawSync; }));
+        engine.hostPlaying = c.hostPlaying;
+        window.clickCentre (panel.playStopButton);
+        EXPECT_EQ (engine.manualStart, c.manualStart) << c.dawSync << c.hostPlaying;
+        window.clickCentre (panel.playStopButton);
+    }
+
+    // Started by the host, a click stops.
+    {
+        const std::lock_guard<std::mutex> lock (engine.engineMutex);
+        engine.startPlayback();
+    }
+    window.clickCentre (panel.playStopButton);
+    EXPECT_FALSE (engine.playing.load());
+    EXPECT_FALSE (panel.playStopButton.getToggleState());
+}
+
+TEST_F (ContainerTest, TheMuteButtonTogglesInstanceMute)
+{
+    auto& mute = *processor.parameters.instanceMute;
+    window.clickCentre (panel.muteButton);
+    EXPECT_TRUE (mute.get());
+    EXPECT_TRUE (panel.muteButton.getToggleState());
+    window.clickCentre (panel.muteButton);
+    EXPECT_FALSE (mute.get());
+}
+
+TEST_F (ContainerTest, AnInstanceSyncSwitchListensToTheStateInUse)
+{
+    pumpRefresh();
+    auto& shared = processor.getSharedState();
+    processor.setInstanceSyncEnabled (false);
+    auto& own = processor.getSharedState();
+    ASSERT_NE (&shared, &own);
+    pumpRefresh();
+
+    // A stale toggle shows whether a change of a tree reached the panel.
+    panel.outputToggle.setTopSelected (false);
+    shared.setBpm (97);
+    pumpRefresh();
+    EXPECT_FALSE (panel.outputToggle.isTopSelected()) << "the shared tree is no longer the panel's";
+
+    own.setBpm (98);
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return panel.outputToggle.isTopSelected(); }));
+}
+} // namespace
