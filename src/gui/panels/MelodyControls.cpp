@@ -62,10 +62,11 @@ MelodyControls::MelodyControls (CorvalinAudioProcessor& p)
 
     styleTopLeftLabel (spacingLabel, fonts->labelFont);
     addAndMakeVisible (spacingLabel);
+    // Added first: the text box is made by the look-and-feel in force when its style is set.
+    addAndMakeVisible (spacingSlider);
     spacingSlider.setRange (3.0, 24.0, 1.0);
     spacingSlider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 30, 20);
     spacingSlider.setNumDecimalPlacesToDisplay (0);
-    addAndMakeVisible (spacingSlider);
 
     addAndMakeVisible (playPhraseNowButton);
     playPhraseNowButton.onClick = [this] { processor.engine.requestPlayPhraseNow(); };
@@ -167,9 +168,11 @@ void MelodyControls::resized()
 
     if (shownPhraseMode == directMode)
     {
-        takeTop (column, rowHeight);
+        // The button takes the place of the spacing rows, as high as the phrase-mode box and
+        // ending where the sliders' text boxes begin.
         const auto textBoxWidth = (int) style->tree.getChildWithName (IDs::LookAndFeel).getProperty (IDs::sliderTextBoxWidth);
-        auto buttonRow = takeTop (column, rowHeight);
+        const auto buttonHeight = juce::jmin (metric (IDs::comboboxHeight), column.getHeight());
+        auto buttonRow = column.withSizeKeepingCentre (column.getWidth(), buttonHeight);
         playPhraseNowButton.setBounds (buttonRow.withWidth (buttonRow.getWidth() - juce::jmin (buttonRow.getWidth(), textBoxWidth)));
     }
     else if (shownPhraseMode == soloMode)

@@ -131,6 +131,16 @@ TEST_F (MelodyControlsTest, PhraseLengthTextAndAccessibleNames)
         EXPECT_EQ (panel.phraseLengthSlider.getTextFromValue (0.0), c.text);
     }
 
+    // Both text boxes come from the panel's look, whatever order the panel built them in.
+    const auto textBoxFont = [] (juce::Slider& slider)
+    {
+        for (auto* child : slider.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return label->getFont();
+        return juce::Font();
+    };
+    EXPECT_EQ (textBoxFont (panel.spacingSlider), textBoxFont (panel.phraseLengthSlider));
+
     EXPECT_EQ (panel.phraseLengthAccessibility->minThumb.getTitle(), "Phrase Length Minimum");
     EXPECT_EQ (panel.phraseLengthAccessibility->maxThumb.getTitle(), "Phrase Length Maximum");
     EXPECT_EQ (panel.developmentGroup->getTitle(), "Development");

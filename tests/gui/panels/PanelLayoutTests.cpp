@@ -52,7 +52,7 @@ TEST_F (PanelLayoutTest, ChildrenSitWhereTheStyleMetricsPutThem)
         EXPECT_EQ (c.component.getBounds(), c.expected) << c.what;
 
     setPhraseMode (processor, melody, 3);
-    EXPECT_EQ (melody.playPhraseNowButton.getBounds(), R (349, 126, 172, 14)) << "ends where the text boxes begin";
+    EXPECT_EQ (melody.playPhraseNowButton.getBounds(), R (349, 112, 172, 22)) << "ends where the text boxes begin";
 }
 
 TEST_F (PanelLayoutTest, PanelsSmallerThanTheirMarginsGiveNoNegativeSizes)
