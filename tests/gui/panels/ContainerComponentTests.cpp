@@ -148,8 +148,31 @@ TEST_F (ContainerTest, PlayAndStopDriveTheEngineAndTellWhoStartedIt)
     EXPECT_FALSE (panel.playStopButton.getToggleState());
 }
 
-TEST_F (ContainerTest, TheMuteButtonTogglesInstanceMute)
+TEST_F (ContainerTest, TheMuteButtonTogglesInstanceMuteAndDarkensUnderThePointerOnlyWhenUsable)
 {
+    auto& button = panel.muteButton;
+    // A point on the speaker's disc, away from the speaker drawn in it.
+    const auto discPoint = juce::Point<int> (button.getWidth() / 2, button.getHeight() / 8 + 1);
+    const auto discColour = [&]
+    {
+        return button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f).getPixelAt (discPoint.x, discPoint.y);
+    };
+    const auto plain = discColour();
+
+    window.move (button, discPoint.toFloat());
+    editortest::pumpMessages (5);
+    const auto hovered = discColour();
+    EXPECT_LT (hovered.getBrightness(), plain.getBrightness());
+
+    window.move (panel, { 400.0f, 250.0f });
+    button.setEnabled (false);
+    window.move (button, discPoint.toFloat());
+    editortest::pumpMessages (5);
+    // Drawn faded when disabled, but in the plain colour, not the darkened one.
+    EXPECT_NEAR (discColour().getBrightness(), plain.getBrightness(), 0.02f) << "a disabled button does not answer the pointer";
+    button.setEnabled (true);
+    window.move (panel, { 400.0f, 250.0f });
+
     auto& mute = *processor.parameters.instanceMute;
     window.clickCentre (panel.muteButton);
     EXPECT_TRUE (mute.get());
