@@ -101,12 +101,6 @@ void ContainerComponent::instanceSyncStateChanged()
     melodyRange->instanceSyncStateChanged();
 }
 
-void ContainerComponent::setPopupParentComponent (juce::Component* parent)
-{
-    for (auto* lookAndFeel : { &controlPanelLookAndFeel, &corvalinControls.lookAndFeel, &melodyControls.lookAndFeel })
-        lookAndFeel->popupParentComponent = parent;
-}
-
 void ContainerComponent::handleAsyncUpdate()
 {
     const auto melody = (bool) processor.parameterState.state.getProperty (IDs::melodyOutput, false);

@@ -30,8 +30,9 @@ public:
     void setupSharedStateCallback();
     void instanceSyncStateChanged() override;
 
-    // Where the control panels' pop-up menus open (the phrase mode's); null = on the desktop.
-    void setPopupParentComponent (juce::Component* parent);
+    // The look-and-feel whose pop-up menus the editor places in its window: the melody panel's,
+    // since the phrase mode's is the only menu the panels open.
+    ControlPanelLookAndFeel& getControlPanelLookAndFeel() noexcept { return melodyControls.lookAndFeel; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
