@@ -1,5 +1,6 @@
 #include "PanelTestSupport.h"
 
+#include "gui/main/MainComponent.h"
 #include "gui/panels/ContainerComponent.h"
 #include "music/Identifiers.h"
 
@@ -35,7 +36,6 @@ protected:
 
     juce::RangedAudioParameter& generate = *processor.parameters.generate;
     ContainerComponent panel { processor };
-    paneltest::DesktopWindow window { panel };
 };
 
 TEST_F (ContainerTest, TheUpperHalfPlaysTheLoopTheLowerTheMelodyAndTheUsersSwitchUnfreezes)
@@ -43,11 +43,11 @@ TEST_F (ContainerTest, TheUpperHalfPlaysTheLoopTheLowerTheMelodyAndTheUsersSwitc
     const auto upper = juce::Point<float> (39.0f, 10.0f), lower = juce::Point<float> (39.0f, 50.0f);
     ParameterRecorder generateEvents (generate);
 
-    window.click (panel.outputToggle, upper);
+    editortest::click (panel.outputToggle, upper);
     EXPECT_FALSE (melodyOutput (processor));
     EXPECT_TRUE (generateEvents.events.empty()) << "clicking the side already chosen changes nothing";
 
-    window.click (panel.outputToggle, lower);
+    editortest::click (panel.outputToggle, lower);
     EXPECT_TRUE (melodyOutput (processor));
     ASSERT_TRUE (editortest::pumpUntil ([&] { return panel.melodyControls.isVisible(); }));
     EXPECT_FALSE (panel.corvalinControls.isVisible());
@@ -58,7 +58,7 @@ TEST_F (ContainerTest, TheUpperHalfPlaysTheLoopTheLowerTheMelodyAndTheUsersSwitc
     // Frozen, the user's own switch starts generating again, as a gesture the host records.
     paneltest::setFromHost (generate, 0.0f);
     generateEvents.clear();
-    window.click (panel.outputToggle, upper);
+    editortest::click (panel.outputToggle, upper);
     EXPECT_FALSE (melodyOutput (processor));
     EXPECT_EQ (generateEvents.events, (std::vector<juce::String> { "begin", "1", "end" }));
     EXPECT_TRUE (editortest::pumpUntil ([&] { return panel.generateButton.getToggleState() && panel.outputToggle.isTopSelected(); }, 1000));
@@ -98,7 +98,7 @@ TEST_F (ContainerTest, GenerateIsAHostGestureAndFollowsTheHostWithoutClicking)
 {
     ParameterRecorder generateEvents (generate);
 
-    window.clickCentre (panel.generateButton);
+    editortest::click (panel.generateButton);
     EXPECT_FALSE (panel.generateButton.getToggleState());
     EXPECT_EQ (generateEvents.events, (std::vector<juce::String> { "begin", "0", "end" }));
 
@@ -113,13 +113,13 @@ TEST_F (ContainerTest, PlayAndStopDriveTheEngineAndTellWhoStartedIt)
     auto& engine = processor.engine;
     panel.playStopButton.setEnabled (true);
 
-    window.clickCentre (panel.playStopButton);
+    editortest::click (panel.playStopButton);
     EXPECT_TRUE (engine.playing.load());
     EXPECT_TRUE (panel.playStopButton.getToggleState());
     EXPECT_EQ (panel.playStopButton.getStatusMessage(), "Stop *playback* of this instrument");
     EXPECT_TRUE (engine.manualStart);
 
-    window.clickCentre (panel.playStopButton);
+    editortest::click (panel.playStopButton);
     EXPECT_FALSE (engine.playing.load());
     EXPECT_FALSE (panel.playStopButton.getToggleState());
     EXPECT_EQ (panel.playStopButton.getStatusMessage(), "Start *playback* of this instrument");
@@ -133,9 +133,9 @@ TEST_F (ContainerTest, PlayAndStopDriveTheEngineAndTellWhoStartedIt)
         processor.getSharedState().setDawSync (c.dawSync);
         ASSERT_TRUE (editortest::pumpUntil ([&] { return engine.isDawSyncEnabled() == c.dawSync; }));
         engine.hostPlaying = c.hostPlaying;
-        window.clickCentre (panel.playStopButton);
+        editortest::click (panel.playStopButton);
         EXPECT_EQ (engine.manualStart, c.manualStart) << c.dawSync << c.hostPlaying;
-        window.clickCentre (panel.playStopButton);
+        editortest::click (panel.playStopButton);
     }
 
     // Started by the host, a click stops.
@@ -143,7 +143,7 @@ TEST_F (ContainerTest, PlayAndStopDriveTheEngineAndTellWhoStartedIt)
         const std::lock_guard<std::mutex> lock (engine.engineMutex);
         engine.startPlayback();
     }
-    window.clickCentre (panel.playStopButton);
+    editortest::click (panel.playStopButton);
     EXPECT_FALSE (engine.playing.load());
     EXPECT_FALSE (panel.playStopButton.getToggleState());
 }
@@ -159,25 +159,25 @@ TEST_F (ContainerTest, TheMuteButtonTogglesInstanceMuteAndDarkensUnderThePointer
     };
     const auto plain = discColour();
 
-    window.move (button, discPoint.toFloat());
+    editortest::moveTo (button, discPoint.toFloat());
     editortest::pumpMessages (5);
     const auto hovered = discColour();
     EXPECT_LT (hovered.getBrightness(), plain.getBrightness());
 
-    window.move (panel, { 400.0f, 250.0f });
+    editortest::moveTo (panel, juce::Point<float> (400.0f, 250.0f));
     button.setEnabled (false);
-    window.move (button, discPoint.toFloat());
+    editortest::moveTo (button, discPoint.toFloat());
     editortest::pumpMessages (5);
     // Drawn faded when disabled, but in the plain colour, not the darkened one.
     EXPECT_NEAR (discColour().getBrightness(), plain.getBrightness(), 0.02f) << "a disabled button does not answer the pointer";
     button.setEnabled (true);
-    window.move (panel, { 400.0f, 250.0f });
+    editortest::moveTo (panel, juce::Point<float> (400.0f, 250.0f));
 
     auto& mute = *processor.parameters.instanceMute;
-    window.clickCentre (panel.muteButton);
+    editortest::click (panel.muteButton);
     EXPECT_TRUE (mute.get());
     EXPECT_TRUE (panel.muteButton.getToggleState());
-    window.clickCentre (panel.muteButton);
+    editortest::click (panel.muteButton);
     EXPECT_FALSE (mute.get());
 }
 
@@ -198,5 +198,40 @@ TEST_F (ContainerTest, AnInstanceSyncSwitchListensToTheStateInUse)
 
     own.setBpm (98);
     EXPECT_TRUE (editortest::pumpUntil ([&] { return panel.outputToggle.isTopSelected(); }));
+}
+} // namespace
+
+namespace
+{
+using BottomPanelInEditorTest = OpenEditorTest;
+
+ContainerComponent* findBottomPanel (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* panel = dynamic_cast<ContainerComponent*> (child))
+            return panel;
+        if (auto* inner = findBottomPanel (*child))
+            return inner;
+    }
+    return nullptr;
+}
+
+TEST_F (BottomPanelInEditorTest, ThePhraseModeMenuOpensInsideTheEditorWindow)
+{
+    auto* main = editor->getMainComponent();
+    ASSERT_NE (main, nullptr);
+    auto* panel = findBottomPanel (*main);
+    ASSERT_NE (panel, nullptr);
+
+    processor.parameterState.state.setProperty (IDs::melodyOutput, true, nullptr);
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return panel->melodyControls.isShowing(); }));
+
+    const auto childrenBefore = main->getNumChildComponents();
+    editortest::click (panel->melodyControls.phraseModeBox);
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return main->getNumChildComponents() > childrenBefore; }))
+        << "the menu is a child of the main window, not a window of its own on the desktop";
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    editortest::pumpMessages (20);
 }
 } // namespace

@@ -13,7 +13,7 @@ TEST_F (ControlPanelAccessibilityTest, GroupsCarryTheirStatusTextsAndThumbsTheir
 {
     CorvalinControls loop (processor);
     loop.setSize (650, 160);
-    paneltest::DesktopWindow window (loop);
+    editortest::moveTo (loop); // on the desktop: handlers need a window
 
     const struct { AccessibleLabeledSlider& group; const char* title; const char* description; } groups[] = {
         { *loop.densityGroup, "Density", "Increase to fill the corvalin cycle with more notes" },
@@ -41,7 +41,7 @@ TEST_F (ControlPanelAccessibilityTest, GroupsCarryTheirStatusTextsAndThumbsTheir
 
     KeyboardRangeComponent range ("corvalinRangeBottom", "corvalinRangeTop", processor);
     range.setSize (800, 105);
-    paneltest::DesktopWindow rangeWindow (range);
+    editortest::moveTo (range);
     ASSERT_NE (range.getAccessibilityHandler(), nullptr);
     EXPECT_EQ (range.getAccessibilityHandler()->getRole(), juce::AccessibilityRole::group);
     EXPECT_EQ (range.getAccessibilityHandler()->getValueInterface(), nullptr);

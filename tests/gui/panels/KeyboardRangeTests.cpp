@@ -17,7 +17,11 @@ using paneltest::valueOf;
 class KeyboardRangeTest : public OpenEditorTest
 {
 protected:
-    KeyboardRangeTest() { range.setSize (800, 105); }
+    KeyboardRangeTest()
+    {
+        range.setSize (800, 105);
+        editortest::moveTo (range); // on the desktop, as in the editor
+    }
 
     void setRange (int low, int high)
     {
@@ -38,7 +42,6 @@ protected:
     juce::RangedAudioParameter& lowParameter = *processor.parameters.corvalinRangeBottom;
     juce::RangedAudioParameter& highParameter = *processor.parameters.corvalinRangeTop;
     KeyboardRangeComponent range { "corvalinRangeBottom", "corvalinRangeTop", processor };
-    paneltest::DesktopWindow window { range };
 };
 
 TEST_F (KeyboardRangeTest, TheRangeKeepsElevenSemitonesByPushingTheOtherThumb)
@@ -65,10 +68,7 @@ TEST_F (KeyboardRangeTest, TheRangeKeepsElevenSemitonesByPushingTheOtherThumb)
     // Dragging the maximum down into the minimum pushes the minimum down.
     setRange (60, 72);
     const auto at = [this] (double v) { return juce::Point<float> (range.rangeSlider.getPositionOfValue (v), 10.0f); };
-    window.press (range.rangeSlider, at (72.0));
-    window.drag (range.rangeSlider, at (66.0));
-    window.drag (range.rangeSlider, at (64.0));
-    window.release (range.rangeSlider, at (64.0));
+    editortest::drag (range.rangeSlider, { at (72.0), at (66.0), at (64.0) });
     editortest::pumpMessages (10);
     EXPECT_NEAR (valueOf (highParameter), 64.0f, 1.0f);
     EXPECT_EQ (valueOf (highParameter) - valueOf (lowParameter), 11.0f);
@@ -110,23 +110,23 @@ TEST_F (KeyboardRangeTest, ScrollingStopsAtBothEnds)
 {
     auto& keyboard = range.keyboard;
     for (int i = 0; i < 10; ++i)
-        window.clickCentre (range.scrollLeftButton);
+        editortest::click (range.scrollLeftButton);
     EXPECT_EQ (keyboard.getLowestVisibleKey(), 36);
     EXPECT_EQ (keyboard.getRangeStart(), 36);
 
-    window.clickCentre (range.scrollRightButton);
+    editortest::click (range.scrollRightButton);
     EXPECT_EQ (keyboard.getLowestVisibleKey(), 38);
 
     for (int i = 0; i < 60; ++i)
-        window.clickCentre (range.scrollRightButton);
+        editortest::click (range.scrollRightButton);
     const auto last = keyboard.getLowestVisibleKey();
     EXPECT_LE (keyboard.getRectangleForKey (119).getRight(), (float) keyboard.getWidth()) << "key 119 is in view";
     EXPECT_GT (keyboard.getRectangleForKey (120).getRight(), (float) keyboard.getWidth() - 1.0f) << "and scrolled no further";
-    window.clickCentre (range.scrollRightButton);
+    editortest::click (range.scrollRightButton);
     EXPECT_EQ (keyboard.getLowestVisibleKey(), last);
 
     for (int i = 0; i < 60; ++i)
-        window.clickCentre (range.scrollLeftButton);
+        editortest::click (range.scrollLeftButton);
     EXPECT_EQ (keyboard.getLowestVisibleKey(), 36);
 }
 

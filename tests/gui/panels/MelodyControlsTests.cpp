@@ -26,7 +26,6 @@ protected:
     juce::RangedAudioParameter& phraseMode = *processor.parameters.phraseMode;
     juce::RangedAudioParameter& generate = *processor.parameters.generate;
     MelodyControls panel { processor };
-    paneltest::DesktopWindow window { panel };
 };
 
 TEST_F (MelodyControlsTest, EachPhraseModeShowsItsOwnControls)
@@ -105,7 +104,7 @@ TEST_F (MelodyControlsTest, PlayPhraseNowIsEnabledAndAsksForAPhraseOnlyWhilePlay
     // The engine takes the phrase mode at its next block.
     engine.updateParameterCache();
     playBlock();
-    window.clickCentre (panel.playPhraseNowButton);
+    editortest::click (panel.playPhraseNowButton);
     EXPECT_TRUE (access.playPhraseNowRequested());
 
     {
@@ -114,7 +113,7 @@ TEST_F (MelodyControlsTest, PlayPhraseNowIsEnabledAndAsksForAPhraseOnlyWhilePlay
         engine.playPhraseNowRequested = false;
     }
     EXPECT_TRUE (editortest::pumpUntil ([&] { return ! panel.playPhraseNowButton.isEnabled(); }));
-    window.clickCentre (panel.playPhraseNowButton);
+    editortest::click (panel.playPhraseNowButton);
     EXPECT_FALSE (access.playPhraseNowRequested()) << "stopped, a click asks for nothing";
     processor.releaseResources();
 }

@@ -45,55 +45,6 @@ private:
     juce::AudioProcessorParameter& parameter;
 };
 
-// Puts a component in a window of its own, so it has a peer (accessibility, focus) and takes
-// mouse and key events the way the operating system delivers them.
-class DesktopWindow
-{
-public:
-    explicit DesktopWindow (juce::Component& c) : component (c)
-    {
-        component.addToDesktop (0);
-        component.setVisible (true);
-    }
-    ~DesktopWindow() { component.removeFromDesktop(); }
-
-    void press (juce::Component& target, juce::Point<float> at, juce::ModifierKeys mods = {})
-    {
-        send (target, at, mods.withFlags (juce::ModifierKeys::leftButtonModifier));
-    }
-    void drag (juce::Component& target, juce::Point<float> to, juce::ModifierKeys mods = {})
-    {
-        send (target, to, mods.withFlags (juce::ModifierKeys::leftButtonModifier));
-        editortest::pumpMessages (1); // the slider reports drag steps asynchronously
-    }
-    void release (juce::Component& target, juce::Point<float> at, juce::ModifierKeys mods = {}) { send (target, at, mods); }
-    void move (juce::Component& target, juce::Point<float> to) { send (target, to, {}); }
-
-    void click (juce::Component& target, juce::Point<float> at)
-    {
-        press (target, at);
-        release (target, at);
-        editortest::pumpMessages (1);
-    }
-    void clickCentre (juce::Component& target) { click (target, target.getLocalBounds().getCentre().toFloat()); }
-
-    // A key press as the window receives it: it goes to the focused component.
-    bool key (int keyCode) { return component.getPeer()->handleKeyPress (juce::KeyPress (keyCode)); }
-
-private:
-    void send (juce::Component& target, juce::Point<float> at, juce::ModifierKeys mods)
-    {
-        time += 200; // far enough apart not to count as double clicks
-        component.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                                               component.getLocalPoint (&target, at), mods,
-                                               juce::MouseInputSource::defaultPressure,
-                                               juce::MouseInputSource::defaultOrientation, time);
-    }
-
-    juce::Component& component;
-    juce::int64 time = juce::Time::currentTimeMillis();
-};
-
 // Every component below `root` has a size of at least zero.
 inline bool noNegativeSizes (juce::Component& root)
 {

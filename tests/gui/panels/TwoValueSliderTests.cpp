@@ -22,7 +22,6 @@ protected:
         attachment = std::make_unique<TwoValueSliderAttachment> (processor.parameterState, "melodyRangeBottom",
                                                                  "melodyRangeTop", slider);
         accessibility = std::make_unique<TwoValueSliderAccessibility> (slider, *attachment);
-        window = std::make_unique<paneltest::DesktopWindow> (slider);
     }
 
     juce::Point<float> at (double value) { return { slider.getPositionOfValue (value), 12.0f }; }
@@ -32,17 +31,13 @@ protected:
     juce::Slider slider { juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox };
     std::unique_ptr<TwoValueSliderAttachment> attachment;
     std::unique_ptr<TwoValueSliderAccessibility> accessibility;
-    std::unique_ptr<paneltest::DesktopWindow> window;
 };
 
 TEST_F (TwoValueSliderTest, ADragIsOneGestureOnItsThumbAndThePushedThumbIsWrittenInCompleteGestures)
 {
     ParameterRecorder lowEvents (low), highEvents (high);
 
-    window->press (slider, at (79.0));
-    window->drag (slider, at (90.0));
-    window->drag (slider, at (100.0));
-    window->release (slider, at (100.0));
+    editortest::drag (slider, { at (79.0), at (90.0), at (100.0) });
     editortest::pumpMessages (20);
 
     EXPECT_EQ (highEvents.count ("begin"), 1);
@@ -54,10 +49,7 @@ TEST_F (TwoValueSliderTest, ADragIsOneGestureOnItsThumbAndThePushedThumbIsWritte
     // Dragged below the minimum, the maximum pushes it along: still one gesture on the maximum,
     // the minimum's changes each a gesture of its own.
     highEvents.clear();
-    window->press (slider, at (valueOf (high)));
-    window->drag (slider, at (50.0));
-    window->drag (slider, at (40.0));
-    window->release (slider, at (40.0));
+    editortest::drag (slider, { at (valueOf (high)), at (50.0), at (40.0) });
     editortest::pumpMessages (20);
 
     EXPECT_EQ (highEvents.count ("begin"), 1);
@@ -74,9 +66,9 @@ TEST_F (TwoValueSliderTest, ArrowKeysStepOneThumbClampAtTheEndsAndNeverPassTheOt
     auto& minThumb = accessibility->minThumb;
     auto& maxThumb = accessibility->maxThumb;
 
-    maxThumb.grabKeyboardFocus();
+    editortest::focus (maxThumb);
     ASSERT_TRUE (maxThumb.hasKeyboardFocus (false));
-    EXPECT_TRUE (window->key (juce::KeyPress::rightKey));
+    EXPECT_TRUE (editortest::pressKey (slider, juce::KeyPress (juce::KeyPress::rightKey)));
     EXPECT_EQ (valueOf (high), 80.0f) << "a continuous slider steps by 1";
     EXPECT_EQ (highEvents.events, (std::vector<juce::String> { "begin", "80", "end" }));
     EXPECT_TRUE (lowEvents.events.empty());
@@ -84,23 +76,23 @@ TEST_F (TwoValueSliderTest, ArrowKeysStepOneThumbClampAtTheEndsAndNeverPassTheOt
     paneltest::setFromHost (high, 120.0f);
     editortest::pumpMessages (10);
     highEvents.clear();
-    window->key (juce::KeyPress::upKey);
+    editortest::pressKey (slider, juce::KeyPress (juce::KeyPress::upKey));
     EXPECT_EQ (slider.getMaxValue(), 120.0);
     EXPECT_TRUE (highEvents.events.empty()) << "at the end of the range the value stays";
 
     paneltest::setFromHost (low, 36.0f);
     paneltest::setFromHost (high, 37.0f);
     editortest::pumpMessages (10);
-    minThumb.grabKeyboardFocus();
-    window->key (juce::KeyPress::downKey);
+    editortest::focus (minThumb);
+    editortest::pressKey (slider, juce::KeyPress (juce::KeyPress::downKey));
     EXPECT_EQ (slider.getMinValue(), 36.0);
-    window->key (juce::KeyPress::rightKey);
-    window->key (juce::KeyPress::rightKey);
+    editortest::pressKey (slider, juce::KeyPress (juce::KeyPress::rightKey));
+    editortest::pressKey (slider, juce::KeyPress (juce::KeyPress::rightKey));
     EXPECT_EQ (slider.getMinValue(), 37.0) << "the minimum stops at the maximum";
     EXPECT_EQ (valueOf (low), 37.0f);
     EXPECT_EQ (valueOf (high), 37.0f);
 
-    EXPECT_FALSE (window->key ('a')) << "other keys are left to the parent";
+    EXPECT_FALSE (editortest::pressKey (slider, juce::KeyPress ('a'))) << "other keys are left to the parent";
 }
 
 TEST_F (TwoValueSliderTest, HostValuesMoveTheThumbsWithoutWritingBack)
@@ -123,6 +115,7 @@ TEST_F (TwoValueSliderTest, HostValuesMoveTheThumbsWithoutWritingBack)
 
 TEST_F (TwoValueSliderTest, ValuesThatAreNotNumbersAreIgnoredThroughTheValueInterface)
 {
+    editortest::moveTo (slider); // on the desktop: handlers need a window
     auto* handler = accessibility->maxThumb.getAccessibilityHandler();
     ASSERT_NE (handler, nullptr);
     auto* value = handler->getValueInterface();
