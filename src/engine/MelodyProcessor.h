@@ -67,6 +67,10 @@ public:
     void restoreFrozenState (const juce::ValueTree& frozenState);
     void requestPlayPhraseNow(); // "Play Phrase Now": honoured in Direct Mode while playing
 
+    // The engine's copy of the shared state's "dawSync"; any thread (the play button reads it
+    // under engineMutex).
+    bool isDawSyncEnabled() const noexcept { return dawSync.load(); }
+
     // Note lists of the accompaniment; audio thread, or message thread under engineMutex.
     void getDivisionNotes (int division, std::vector<int>& out) const;
     float getDivisionPitchValue (int division, int note) const;

@@ -1,25 +1,241 @@
-#include "ContainerComponent.h"
+#include "gui/panels/ContainerComponent.h"
 
 #include "BinaryData.h"
+#include "engine/ValueTreeChangeCallback.h"
 #include "gui/framework/Style.h"
-#include "processor/CorvalinAudioProcessor.h"
+#include "gui/framework/UIFonts.h"
+#include "gui/panels/GenerateSwitch.h"
+#include "gui/panels/IconDrawables.h"
+#include "music/StyleIdentifiers.h"
 
-ContainerComponent::ContainerComponent (CorvalinAudioProcessor& p) : processor (p)
+#include <mutex>
+
+namespace
 {
-    playImage = juce::Drawable::createFromImageData (BinaryData::playButton_svg, BinaryData::playButton_svgSize);
-    if (playImage != nullptr)
-        playImage->replaceColour (juce::Colours::black, Style::getInstance()->getColour ("playButtonColour"));
-    playStopButton.setImages (playImage.get());
+const juce::String startPlaybackText { "Start *playback* of this instrument" };
+const juce::String stopPlaybackText { "Stop *playback* of this instrument" };
+} // namespace
+
+ContainerComponent::ContainerComponent (CorvalinAudioProcessor& p)
+    : outputToggle (p.parameterState, "Loop", "Melody"),
+      processor (p),
+      corvalinControls (p),
+      melodyControls (p),
+      fonts (UIFonts::getInstance()),
+      style (Style::getInstance()),
+      mainStyle (style->tree.getChildWithName (IDs::MainComponent)),
+      controlsStyle (style->tree.getChildWithName (IDs::Controls))
+{
+    addAndMakeVisible (corvalinControls);
+    addAndMakeVisible (melodyControls);
+    addAndMakeVisible (outputToggle);
+    addAndMakeVisible (generateButton);
+
+    const auto& parameters = processor.parameters;
+    accompanimentRange = std::make_unique<KeyboardRangeComponent> (parameters.corvalinRangeBottom->getParameterID(),
+                                                                   parameters.corvalinRangeTop->getParameterID(), processor);
+    accompanimentRange->statusText = "Define the *range*. *Pitch Variance* defines how quickly you'll get there.";
+    addAndMakeVisible (*accompanimentRange);
+    melodyRange = std::make_unique<KeyboardRangeComponent> (parameters.melodyRangeBottom->getParameterID(),
+                                                            parameters.melodyRangeTop->getParameterID(), processor);
+    melodyRange->statusText = "Define the *range*. *Development* defines how quickly you'll get there.";
+    addAndMakeVisible (*melodyRange);
+
+    outputToggle.onChange = [this] (bool loopSelected) { outputClicked (loopSelected); };
+    outputToggle.topStatusMessage = "Output a *loop* based on the selected harmony";
+    outputToggle.bottomStatusMessage = "Output a *melody* based on the selected harmony";
+
+    generateButton.setButtonText ("Generate");
+    generateButton.setLookAndFeel (&controlPanelLookAndFeel);
+    generateButton.getProperties().set ("buttonStyleToggle", true);
+    generateButton.setToggleState (isGenerateOn (*parameters.generate), juce::dontSendNotification);
+    generateButton.onClick = [this] { setGenerate (*processor.parameters.generate, generateButton.getToggleState()); };
+    generateButton.setStateMessages ("*Freeze* - stop generating new notes, hold current pitches",
+                                     "*Generate* - continuously generate new notes");
+
+    playStopButton.setClickingTogglesState (false);
     playStopButton.setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
     playStopButton.setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
-    playStopButton.setEnabled (false);
-    playStopButton.setStatusMessage ("Start *playback* of this instrument");
+    playStopButton.setEnabled (false); // the main window enables it once the setting can play
+    applyPlayButtonColour();
     addAndMakeVisible (playStopButton);
+    playStopButton.setStatusMessage (startPlaybackText);
+    playStopButton.onClick = [this] { playStopClicked(); };
+
+    muteButton.setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
+    muteButton.setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
+    muteButton.setClickingTogglesState (true);
+    updateMuteButtonColours();
+    addAndMakeVisible (muteButton);
+    muteButton.setStatusMessage ("Plugin *generates* MIDI notes. Click to mute");
+
+    if (parameters.instanceMute != nullptr)
+        muteAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+            processor.parameterState, parameters.instanceMute->getParameterID(), muteButton);
+
+    setupSharedStateCallback();
+    processor.addSyncStateListener (this);
 }
 
-ContainerComponent::~ContainerComponent() = default;
+ContainerComponent::~ContainerComponent()
+{
+    cancelPendingUpdate();
+    generateButton.setLookAndFeel (nullptr);
+    processor.removeSyncStateListener (this);
+}
+
+void ContainerComponent::setupSharedStateCallback()
+{
+    // Loads and other writers change the trees too: the callbacks only ask for a refresh, which
+    // reads the state as it is then. Neither ever writes a parameter.
+    sharedStateCallback = std::make_unique<ValueTreeChangeCallback> (processor.getSharedState().state,
+                                                                     [this] { triggerAsyncUpdate(); }, true);
+    parameterStateCallback = std::make_unique<ValueTreeChangeCallback> (processor.parameterState.state,
+                                                                        [this] { triggerAsyncUpdate(); }, true);
+}
+
+void ContainerComponent::instanceSyncStateChanged()
+{
+    setupSharedStateCallback();
+    accompanimentRange->instanceSyncStateChanged();
+    melodyRange->instanceSyncStateChanged();
+}
+
+void ContainerComponent::handleAsyncUpdate()
+{
+    const auto melody = (bool) processor.parameterState.state.getProperty (IDs::melodyOutput, false);
+
+    corvalinControls.setVisible (! melody);
+    accompanimentRange->setVisible (! melody);
+    melodyControls.setVisible (melody);
+    melodyRange->setVisible (melody);
+    outputToggle.setTopSelected (! melody);
+
+    generateButton.setToggleState (isGenerateOn (*processor.parameters.generate), juce::dontSendNotification);
+    if (melody)
+        melodyControls.phraseLengthSlider.updateText();
+
+    resized();
+    repaint();
+}
+
+void ContainerComponent::outputClicked (bool loopSelected)
+{
+    auto& tree = processor.parameterState.state;
+    const auto melody = ! loopSelected;
+    const auto changed = (bool) tree.getProperty (IDs::melodyOutput, false) != melody;
+    tree.setProperty (IDs::melodyOutput, melody, nullptr);
+
+    // Only the user's own switch unfreezes; a loaded frozen melody stays frozen.
+    if (changed)
+        switchGenerateOn (*processor.parameters.generate);
+}
+
+void ContainerComponent::playStopClicked()
+{
+    auto& engine = processor.engine;
+
+    if (engine.playing.load())
+    {
+        playStopButton.setToggleState (false, juce::dontSendNotification);
+        playStopButton.setStatusMessage (startPlaybackText);
+        const std::lock_guard<std::mutex> lock (engine.engineMutex);
+        engine.stopPlayback();
+        return;
+    }
+
+    playStopButton.setToggleState (true, juce::dontSendNotification);
+    playStopButton.setStatusMessage (stopPlaybackText);
+    const std::lock_guard<std::mutex> lock (engine.engineMutex);
+    // While the host plays under DAW sync the host's transport stays in charge.
+    engine.manualStart = ! (engine.isDawSyncEnabled() && engine.hostPlaying.load());
+    engine.startPlayback();
+}
+
+void ContainerComponent::applyPlayButtonColour()
+{
+    const auto colour = Style::getStateColour (processor.parameterState, IDs::playButtonColour.toString());
+    auto play = makeRecolouredIcon (BinaryData::playButton_svg, BinaryData::playButton_svgSize, juce::Colours::black, colour);
+    auto stop = makeRecolouredIcon (BinaryData::stopButton_svg, BinaryData::stopButton_svgSize, juce::Colours::black, colour);
+    if (play == nullptr || stop == nullptr)
+        return;
+
+    playImage = std::move (play);
+    stopImage = std::move (stop);
+    playStopButton.setImages (playImage.get(), nullptr, nullptr, nullptr, stopImage.get());
+    playStopButton.repaint();
+}
+
+void ContainerComponent::updateMuteButtonColours()
+{
+    const auto colour = Style::getStateColour (processor.parameterState, IDs::playButtonColour.toString());
+    const auto hoverColour = darkenedBy (colour, (float) mainStyle.getProperty (IDs::iconHoverDarkenAmount));
+
+    const auto speaker = [] (bool on, juce::Colour c)
+    {
+        return on ? makeRecolouredIcon (BinaryData::speakerOn_svg, BinaryData::speakerOn_svgSize, juce::Colours::white, c)
+                  : makeRecolouredIcon (BinaryData::speakerOff_svg, BinaryData::speakerOff_svgSize, juce::Colours::white, c);
+    };
+    auto on = speaker (true, colour), off = speaker (false, colour);
+    auto onHover = speaker (true, hoverColour), offHover = speaker (false, hoverColour);
+    if (on == nullptr || off == nullptr || onHover == nullptr || offHover == nullptr)
+        return;
+
+    speakerOnImage = std::move (on);
+    speakerOffImage = std::move (off);
+    speakerOnHoverImage = std::move (onHover);
+    speakerOffHoverImage = std::move (offHover);
+
+    // Muted shows the outline speaker; hovering darkens only a button that can be used.
+    muteButton.onStateChange = [this]
+    {
+        const auto state = muteButton.getState();
+        const auto hovered = (state == juce::Button::buttonOver || state == juce::Button::buttonDown)
+                          && muteButton.isEnabled() && muteButton.isShowing();
+        muteButton.setImages (hovered ? speakerOnHoverImage.get() : speakerOnImage.get(), nullptr, nullptr, nullptr,
+                              hovered ? speakerOffHoverImage.get() : speakerOffImage.get());
+    };
+    muteButton.setImages (speakerOnImage.get(), nullptr, nullptr, nullptr, speakerOffImage.get());
+    muteButton.repaint();
+}
+
+void ContainerComponent::paint (juce::Graphics& g)
+{
+    const auto corner = (float) mainStyle.getProperty (IDs::controlsPanelCornerSize);
+    g.setColour (juce::Colour::fromString (mainStyle.getProperty (IDs::controlsBackgroundColour).toString().removeCharacters ("#")));
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), corner);
+}
 
 void ContainerComponent::resized()
 {
-    playStopButton.setBounds (getWidth() - 95, getHeight() - 44, 85, 34);
+    const auto main = [this] (const juce::Identifier& key) { return juce::jmax (0, (int) mainStyle.getProperty (key)); };
+    const auto controls = [this] (const juce::Identifier& key) { return juce::jmax (0, (int) controlsStyle.getProperty (key)); };
+    const auto w = getWidth(), h = getHeight();
+
+    const auto tabHeight = juce::jmin (h, main (IDs::tabSectionHeight));
+    const auto topMargin = controls (IDs::controlsTopMargin);
+    const auto leftMargin = controls (IDs::controlsLeftMargin);
+
+    outputToggle.setBounds (leftMargin, topMargin, main (IDs::outputToggleWidth), main (IDs::outputToggleHeight));
+
+    const auto leftWidth = juce::jmin (w, leftMargin + main (IDs::outputToggleWidth));
+    const auto rightWidth = juce::jmin (w - leftWidth, controls (IDs::freezeButtonWidth));
+
+    juce::Rectangle<int> column (w - rightWidth, 0, rightWidth, tabHeight);
+    column.removeFromTop (topMargin);
+    generateButton.setBounds (column.removeFromTop (main (IDs::tabButtonHeight)));
+    column.removeFromTop (controls (IDs::playButtonSpacing));
+    playStopButton.setBounds (column.removeFromTop (controls (IDs::playButtonHeight)));
+    column.removeFromTop (controls (IDs::muteButtonSpacing));
+    const auto side = juce::jmax (0, controls (IDs::playButtonHeight) - 2);
+    const auto muteWidth = juce::jmin (rightWidth, side);
+    muteButton.setBounds (w - muteWidth, column.getY(), muteWidth, juce::jmin (side, column.getHeight()));
+
+    const juce::Rectangle<int> panelArea (leftWidth, 0, w - leftWidth - rightWidth, tabHeight);
+    corvalinControls.setBounds (panelArea);
+    melodyControls.setBounds (panelArea);
+
+    const auto keyboardHeight = juce::jmin (h - tabHeight, main (IDs::keyboardAreaHeight));
+    accompanimentRange->setBounds (0, h - keyboardHeight, w, keyboardHeight);
+    melodyRange->setBounds (0, h - keyboardHeight, w, keyboardHeight);
 }

@@ -1,0 +1,202 @@
+#include "gui/panels/CustomKeyboardComponent.h"
+
+#include "engine/ValueTreeChangeCallback.h"
+#include "gui/framework/GridColours.h"
+#include "gui/framework/Style.h"
+#include "gui/framework/UIFonts.h"
+#include "gui/panels/IconDrawables.h"
+#include "music/HarmonicTypes.h"
+#include "music/StyleIdentifiers.h"
+#include "processor/CorvalinAudioProcessor.h"
+
+namespace
+{
+constexpr int lowestKey = 36, highestKey = 120;
+}
+
+CustomKeyboardComponent::CustomKeyboardComponent (CorvalinAudioProcessor& p, const juce::String& minParamId,
+                                                  const juce::String& maxParamId)
+    : juce::MidiKeyboardComponent (p.outputKeyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
+      processor (p),
+      apvts (p.parameterState),
+      labelFont (juce::Font (UIFonts::getInstance()->accentRegularTypeface)),
+      style (Style::getInstance()),
+      gridColours (GridColours::getInstance()),
+      keyboardStyle (style->tree.getChildWithName (IDs::KeyboardRangeComponent)),
+      coloursStyle (style->tree.getChildWithName (IDs::Colours))
+{
+    highlightedNotes.fill (-1);
+
+    setKeyWidth ((float) keyboardStyle.getProperty (IDs::keyWidth, 21));
+    setAvailableRange (lowestKey, highestKey);
+    setScrollButtonsVisible (false);
+
+    const auto colour = [this] (const juce::Identifier& key) { return Style::getStateColour (apvts, key.toString()); };
+    setColour (whiteNoteColourId, colour (IDs::midiKeyboardWhiteKeyColour));
+    setColour (blackNoteColourId, colour (IDs::midiKeyboardBlackKeyColour));
+    setColour (keySeparatorLineColourId, colour (IDs::controlPanelBackground));
+    setColour (mouseOverKeyOverlayColourId, juce::Colours::black.withAlpha ((juce::uint8) 0x80));
+    setColour (textLabelColourId, colour (IDs::midiKeyboardTextColour));
+    setColour (keyDownOverlayColourId, colour (IDs::midiKeyboardKeyDownOverlayColour));
+    setColour (upDownButtonBackgroundColourId, juce::Colours::black);
+    setColour (shadowColourId, juce::Colours::black);
+    setColour (upDownButtonArrowColourId, juce::Colour (0xff808080));
+    outlineColour = colour (IDs::midiKeyboardOutlineColour);
+    panelBackground = colour (IDs::controlPanelBackground);
+    arrowColour = colour (IDs::mainBackgroundColour);
+
+    for (const auto& entry : gridColours->tree)
+        colourPairs.emplace_back (juce::Colour::fromString (entry.getProperty (IDs::dark).toString()),
+                                  juce::Colour::fromString (entry.getProperty (IDs::bright).toString()));
+
+    // Parameter attachments, not parameter listeners: automation may change the range on the
+    // audio thread, and what paint reads is written here on the message thread only.
+    if (auto* low = apvts.getParameter (minParamId))
+        lowAttachment = std::make_unique<juce::ParameterAttachment> (*low, [this] (float v) { rangeLow = juce::roundToInt (v); repaint(); });
+    if (auto* high = apvts.getParameter (maxParamId))
+        highAttachment = std::make_unique<juce::ParameterAttachment> (*high, [this] (float v) { rangeHigh = juce::roundToInt (v); repaint(); });
+    for (auto* attachment : { lowAttachment.get(), highAttachment.get() })
+        if (attachment != nullptr)
+            attachment->sendInitialUpdate();
+
+    temporaryStateCallback = std::make_unique<ValueTreeChangeCallback> (processor.temporaryState, [this] { updateHighlight(); }, false);
+    attachToSharedState();
+}
+
+CustomKeyboardComponent::~CustomKeyboardComponent() = default;
+
+void CustomKeyboardComponent::attachToSharedState()
+{
+    sharedStateCallback = std::make_unique<ValueTreeChangeCallback> (processor.getSharedState().state,
+                                                                     [this] { updateHighlight(); }, true);
+}
+
+int CustomKeyboardComponent::getHighlightColourIndex (int note) const noexcept
+{
+    return juce::isPositiveAndBelow (note, (int) highlightedNotes.size()) ? highlightedNotes[(size_t) note] : -1;
+}
+
+void CustomKeyboardComponent::updateHighlight()
+{
+    highlightedNotes.fill (-1);
+
+    const auto& temporary = processor.temporaryState;
+    const auto placingMarker = (bool) temporary.getProperty (IDs::phraseBeginningAdjustmentActive, false)
+                            || (bool) temporary.getProperty (IDs::phraseEndingAdjustmentActive, false);
+    const auto row = (int) temporary.getProperty (IDs::hoveredRow, -1);
+
+    // The grid shows the chords of the state the instance uses, so the highlight does too.
+    const auto& shared = processor.getSharedState();
+    const auto type = shared.getHarmonicType();
+
+    if (! placingMarker && row >= 0 && type > 0 && type <= (int) harmonicTypes.size() && ! colourPairs.empty())
+    {
+        const auto& chords = harmonicTypes[(size_t) (type - 1)].chords;
+        if (row < (int) chords.size())
+        {
+            const auto& chord = chords[chords.size() - 1 - (size_t) row];
+            const auto colourIndex = row % (int) colourPairs.size();
+            const auto tonic = shared.getTonic();
+
+            for (const auto pitchClass : chord)
+                for (int octave = 0; octave <= 10; ++octave)
+                {
+                    const auto note = ((tonic + pitchClass) % 12 + 12) % 12 + 12 * octave;
+                    if (note >= getRangeStart() && note <= getRangeEnd() && note < (int) highlightedNotes.size())
+                        highlightedNotes[(size_t) note] = colourIndex;
+                }
+        }
+    }
+
+    repaint();
+}
+
+juce::Colour CustomKeyboardComponent::keyColour (int note, int baseColourId, bool isDown, bool isOver) const
+{
+    const auto inRange = note >= rangeLow && note <= rangeHigh;
+    const auto highlight = getHighlightColourIndex (note);
+
+    auto colour = inRange && highlight >= 0 ? colourPairs[(size_t) highlight].second : findColour (baseColourId);
+    if (isDown)
+        colour = colour.overlaidWith (findColour (keyDownOverlayColourId));
+    if (isOver)
+        colour = colour.overlaidWith (findColour (mouseOverKeyOverlayColourId));
+    return colour;
+}
+
+void CustomKeyboardComponent::paint (juce::Graphics& g)
+{
+    juce::MidiKeyboardComponent::paint (g);
+}
+
+void CustomKeyboardComponent::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,
+                                             bool isOver, juce::Colour lineColour, juce::Colour textColour)
+{
+    auto colour = keyColour (note, whiteNoteColourId, isDown, isOver);
+    if (note < rangeLow || note > rangeHigh)
+        colour = darkenedBy (colour, (float) coloursStyle.getProperty (IDs::midiKeyboardWhiteKeyDisabledDarker));
+
+    const auto corner = (float) keyboardStyle.getProperty (IDs::cornerSize);
+    g.setColour (colour);
+    g.fillRoundedRectangle (area.expanded (1.0f, 0.0f), corner);
+
+    const auto text = getWhiteNoteText (note);
+    if (text.isNotEmpty())
+    {
+        const auto height = juce::jmin (0.9f * getKeyWidth(), 10.0f);
+        g.setColour (textColour);
+        g.setFont (labelFont.withHeight (height).withHorizontalScale (0.8f));
+        g.drawText (text, area.withTrimmedLeft (1.0f).withTrimmedBottom (2.0f), juce::Justification::centredBottom, false);
+    }
+
+    if (! lineColour.isTransparent())
+    {
+        const auto thickness = (float) keyboardStyle.getProperty (IDs::outlineThickness);
+        g.setColour (lineColour);
+        g.fillRect (area.withWidth (thickness));
+        if (note == getRangeEnd())
+            g.fillRect (area.withTrimmedLeft (area.getWidth() - thickness));
+    }
+}
+
+void CustomKeyboardComponent::drawBlackNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,
+                                             bool isOver, juce::Colour)
+{
+    auto colour = keyColour (note, blackNoteColourId, isDown, isOver);
+    if (note < rangeLow || note > rangeHigh)
+        colour = brightenedBy (colour, (float) coloursStyle.getProperty (IDs::midiKeyboardBlackKeyDisabledBrighter));
+
+    const auto corner = (float) keyboardStyle.getProperty (IDs::cornerSize);
+    const auto thickness = (float) keyboardStyle.getProperty (IDs::outlineThickness);
+    juce::Path key;
+    key.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), corner, corner,
+                             false, false, true, true);
+    g.setColour (colour);
+    g.fillPath (key);
+    g.setColour (outlineColour);
+    g.strokePath (key, juce::PathStrokeType (thickness));
+    g.setColour (findColour (keySeparatorLineColourId));
+    g.strokePath (key, juce::PathStrokeType (thickness));
+}
+
+void CustomKeyboardComponent::drawUpDownButton (juce::Graphics& g, int w, int h, bool isMouseOver,
+                                                bool isButtonPressed, bool movesOctavesUp)
+{
+    g.fillAll (panelBackground);
+
+    const auto s = (float) keyboardStyle.getProperty (IDs::arrowButtonSize);
+    const auto cx = (float) w / 2.0f, cy = (float) h / 2.0f;
+    const auto tip = movesOctavesUp ? cx + 0.4f * s : cx - 0.4f * s;
+    const auto base = movesOctavesUp ? cx - 0.4f * s : cx + 0.4f * s;
+
+    juce::Path arrow;
+    arrow.addTriangle (tip, cy, base, cy - 0.5f * s, base, cy + 0.5f * s);
+
+    auto colour = arrowColour;
+    if (isButtonPressed)
+        colour = darkenedBy (colour, 0.2f);
+    else if (isMouseOver)
+        colour = brightenedBy (colour, 0.1f);
+    g.setColour (colour);
+    g.fillPath (arrow);
+}
