@@ -78,3 +78,30 @@ juce::Result HarmonyPresetWriter::save (const juce::String& name, const juce::St
 
     return writeFileAtomically (file, createDocument (name, id, slots)->toString());
 }
+
+juce::Result HarmonyPresetWriter::checkName (const juce::String& name)
+{
+    juce::File file;
+    return resolvePresetFile (harmonyPresetFolder, name, harmonyPresetFileExtension, file);
+}
+
+bool HarmonyPresetWriter::exists (const juce::String& name)
+{
+    juce::File file;
+    return resolvePresetFile (harmonyPresetFolder, name, harmonyPresetFileExtension, file).wasOk()
+           && file.existsAsFile();
+}
+
+juce::Result HarmonyPresetWriter::deleteHarmonyPreset (const juce::String& name)
+{
+    juce::File file;
+
+    if (auto named = resolvePresetFile (harmonyPresetFolder, name, harmonyPresetFileExtension, file); named.failed())
+        return named;
+
+    // A preset removed meanwhile (by another instance) is gone as asked.
+    if (file.existsAsFile() && ! file.deleteFile())
+        return juce::Result::fail ("Could not delete " + file.getFullPathName() + ".");
+
+    return juce::Result::ok();
+}

@@ -22,6 +22,17 @@ public:
     static juce::Result save (const juce::String& name, const juce::String& id,
                               const std::vector<std::vector<int>>& slots);
 
+    // Removes the preset file of that name; a file that is already gone counts as removed. Fails
+    // with a message for the user when the name is refused or the file cannot be removed.
+    static juce::Result deleteHarmonyPreset (const juce::String& name);
+
+    // Whether the name may name a preset file (the check save and delete make), with the reason
+    // when it may not.
+    static juce::Result checkName (const juce::String& name);
+
+    // Whether a preset file of that name exists; false for a refused name.
+    static bool exists (const juce::String& name);
+
     // The document that save writes.
     static std::unique_ptr<juce::XmlElement> createDocument (const juce::String& name, const juce::String& id,
                                                              const std::vector<std::vector<int>>& slots);
