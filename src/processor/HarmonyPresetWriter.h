@@ -22,6 +22,10 @@ public:
     static juce::Result save (const juce::String& name, const juce::String& id,
                               const std::vector<std::vector<int>>& slots);
 
+    // Removes the preset file for `name`. A missing file is not an error; a refused name or a
+    // file that cannot be deleted is, with a message for the user.
+    static juce::Result remove (const juce::String& name);
+
     // The document that save writes.
     static std::unique_ptr<juce::XmlElement> createDocument (const juce::String& name, const juce::String& id,
                                                              const std::vector<std::vector<int>>& slots);
