@@ -22,11 +22,11 @@ public:
     static juce::Result save (const juce::String& name, const juce::String& id,
                               const std::vector<std::vector<int>>& slots);
 
-    // Removes the preset file of that name; a file that is already gone counts as removed. Fails
-    // with a message for the user when the name is refused or the file cannot be removed.
-    static juce::Result deleteHarmonyPreset (const juce::String& name);
+    // Removes the preset file for `name`. A missing file is not an error; a refused name or a
+    // file that cannot be deleted is, with a message for the user.
+    static juce::Result remove (const juce::String& name);
 
-    // Whether the name may name a preset file (the check save and delete make), with the reason
+    // Whether the name may name a preset file (the check save and remove make), with the reason
     // when it may not.
     static juce::Result checkName (const juce::String& name);
 
