@@ -10,6 +10,7 @@ HarmonySlotComponent::HarmonySlotComponent (int slotIndex)
 {
     removeButton.setButtonText (juce::String::charToString ((juce::juce_wchar) 0x00d7));
     removeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    removeButton.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack); // a bare cross
     removeButton.setColour (juce::TextButton::textColourOffId, juce::Colours::white.withAlpha ((juce::uint8) 0x99));
     removeButton.setTitle ("Remove chord " + juce::String (slotIndex + 1));
     removeButton.onClick = [this]

@@ -1,5 +1,4 @@
 #include "support/EditorTestHarness.h"
-#include "gui/panels/harmony/RealInput.h"
 #include "gui/framework/StyleFixture.h"
 #include "gui/panels/harmony/HarmonyRadialGraph.h"
 
