@@ -4,6 +4,8 @@
 #include "music/Identifiers.h"
 #include "processor/PresetStorage.h"
 
+#include <limits>
+
 namespace
 {
 // 0: the engine retunes with channel pitch bends; 1: retuning travels as CLAP note expressions.
@@ -21,6 +23,7 @@ CorvalinAudioProcessor::CorvalinAudioProcessor()
       engine (parameters, parameterState, tuning)
 {
     tuning.outputMode.store (outputModeOfThisDeliverable());
+    engineWrittenDivisionPitch.fill (std::numeric_limits<float>::quiet_NaN());
 
     engine.owner = this;
     engine.setupSharedStateCallback();

@@ -10,6 +10,7 @@
 #include "processor/Parameters.h"
 #include "processor/SharedState.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -80,6 +81,11 @@ public:
 
     static int getInstanceCount() noexcept { return instanceCount.load(); }
 
+    // The value (in the parameter's own units) the processor last gave the pitch parameter of a
+    // division from what the engine played; NaN before the first. The editor tells these writes
+    // from the user's. Message thread.
+    float getEngineWrittenDivisionPitch (int divisionIndex) const noexcept;
+
     juce::String pendingColourScheme;                             // message thread only
 
     Parameters parameters;                                        // pointers set once in the constructor
@@ -118,6 +124,7 @@ private:
     std::atomic<bool> midiInputSetsTonic { false };               // message thread writes, audio thread reads
     KeyboardEventFifo outputKeyboardEvents;                       // audio thread -> timer
     KeyboardEventFifo inputKeyboardEvents;                        // audio thread -> timer
+    std::array<float, Parameters::numDivisionPitchParameters> engineWrittenDivisionPitch; // message thread only
 
     inline static std::atomic<int> instanceCount { 0 };           // live processors of this deliverable
 

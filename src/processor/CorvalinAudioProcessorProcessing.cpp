@@ -2,6 +2,8 @@
 
 #include "music/Identifiers.h"
 
+#include <limits>
+
 // Audio thread. Reads no value tree: the settings it needs arrive as atomics.
 void CorvalinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -59,9 +61,20 @@ void CorvalinAudioProcessor::timerCallback()
         while (engine.pitchReportQueue.tryDequeue (report))
             if (report.division >= 0 && report.division < Parameters::numDivisionPitchParameters)
                 if (auto* parameter = parameters.divisionPitch[(size_t) report.division])
+                {
+                    engineWrittenDivisionPitch[(size_t) report.division] = parameter->convertFrom0to1 (report.value);
                     parameter->setValueNotifyingHost (report.value);
+                }
     }
 
     outputKeyboardEvents.drainInto (outputKeyboardState);
     inputKeyboardEvents.drainInto (inputKeyboardState);
+}
+
+float CorvalinAudioProcessor::getEngineWrittenDivisionPitch (int divisionIndex) const noexcept
+{
+    if (divisionIndex < 0 || divisionIndex >= Parameters::numDivisionPitchParameters)
+        return std::numeric_limits<float>::quiet_NaN();
+
+    return engineWrittenDivisionPitch[(size_t) divisionIndex];
 }

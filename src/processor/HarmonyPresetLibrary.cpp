@@ -8,6 +8,8 @@ namespace
 {
 const juce::String rootTag { "HarmonyPreset" };
 
+juce::uint32 presetGeneration = 0; // message thread
+
 juce::Array<juce::File> listPresetFiles()
 {
     if (! harmonyPresetFolder.isDirectory())
@@ -141,4 +143,14 @@ std::vector<std::vector<int>> getCustomHarmonyChords (const juce::String& id)
     juce::String ignoredId;
     std::vector<std::vector<int>> chords;
     return loadHarmonyPreset (name, ignoredId, chords) ? chords : std::vector<std::vector<int>> {};
+}
+
+juce::uint32 getHarmonyPresetGeneration() noexcept
+{
+    return presetGeneration;
+}
+
+void noteHarmonyPresetsChanged() noexcept
+{
+    ++presetGeneration;
 }

@@ -5,7 +5,8 @@
 #include <vector>
 
 // Reading of the user's harmony presets ("HarmonyPreset" documents in harmonyPresetFolder).
-// Every call reads the disk; nothing is cached. Message thread.
+// Every call reads the disk; nothing is cached here (CustomHarmonyCache keeps what the state
+// needs). Message thread.
 
 // Names of the harmony presets, sorted ignoring case.
 juce::StringArray getHarmonyPresetNames();
@@ -22,6 +23,12 @@ juce::String findHarmonyPresetName (const juce::String& id);
 
 // Chords of the preset with that id, or none.
 std::vector<std::vector<int>> getCustomHarmonyChords (const juce::String& id);
+
+// Counts the changes this process made to the harmony preset folder (saves, deletions), so that
+// caches of what the folder holds know when they are stale. Anything that writes or removes a
+// preset file calls noteHarmonyPresetsChanged afterwards. Message thread.
+juce::uint32 getHarmonyPresetGeneration() noexcept;
+void noteHarmonyPresetsChanged() noexcept;
 
 // Limits of a harmony that a preset file may describe.
 constexpr int maxHarmonyChords = 64;

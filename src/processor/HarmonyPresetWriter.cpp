@@ -76,5 +76,36 @@ juce::Result HarmonyPresetWriter::save (const juce::String& name, const juce::St
     if (harmonyPresetFolder.createDirectory().failed())
         return juce::Result::fail ("Could not create the folder " + harmonyPresetFolder.getFullPathName() + ".");
 
-    return writeFileAtomically (file, createDocument (name, id, slots)->toString());
+    // Even a failed write may have replaced the file; the readers' caches must look again.
+    const auto written = writeFileAtomically (file, createDocument (name, id, slots)->toString());
+    noteHarmonyPresetsChanged();
+    return written;
+}
+
+juce::Result HarmonyPresetWriter::remove (const juce::String& name)
+{
+    juce::File file;
+
+    if (auto named = resolvePresetFile (harmonyPresetFolder, name, harmonyPresetFileExtension, file); named.failed())
+        return named;
+
+    if (! file.existsAsFile())
+        return juce::Result::ok();
+
+    const auto deleted = file.deleteFile();
+    noteHarmonyPresetsChanged();
+    return deleted ? juce::Result::ok() : juce::Result::fail ("Could not delete " + file.getFullPathName() + ".");
+}
+
+juce::Result HarmonyPresetWriter::checkName (const juce::String& name)
+{
+    juce::File file;
+    return resolvePresetFile (harmonyPresetFolder, name, harmonyPresetFileExtension, file);
+}
+
+bool HarmonyPresetWriter::exists (const juce::String& name)
+{
+    juce::File file;
+    return resolvePresetFile (harmonyPresetFolder, name, harmonyPresetFileExtension, file).wasOk()
+           && file.existsAsFile();
 }

@@ -22,6 +22,17 @@ public:
     static juce::Result save (const juce::String& name, const juce::String& id,
                               const std::vector<std::vector<int>>& slots);
 
+    // Removes the preset file for `name`. A missing file is not an error; a refused name or a
+    // file that cannot be deleted is, with a message for the user.
+    static juce::Result remove (const juce::String& name);
+
+    // Whether the name may name a preset file (the check save and remove make), with the reason
+    // when it may not.
+    static juce::Result checkName (const juce::String& name);
+
+    // Whether a preset file of that name exists; false for a refused name.
+    static bool exists (const juce::String& name);
+
     // The document that save writes.
     static std::unique_ptr<juce::XmlElement> createDocument (const juce::String& name, const juce::String& id,
                                                              const std::vector<std::vector<int>>& slots);

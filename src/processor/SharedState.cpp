@@ -180,7 +180,7 @@ ChordList SharedState::getChords() const
     const auto id = getHarmonicTypeId();
 
     if (id.startsWith ("custom_"))
-        return getCustomHarmonyChords (id);
+        return customHarmonyCache.lookup (id).chords;
 
     if (const auto* type = findHarmonicType (id))
         return type->chords;
@@ -257,6 +257,11 @@ bool SharedState::isComplete() const
     };
 
     return (h > 0 || h == -1) && hasText (IDs::divisions) && hasText (IDs::swing) && hasText (IDs::clave);
+}
+
+juce::String SharedState::findCustomHarmonyName (const juce::String& id) const
+{
+    return id.startsWith ("custom_") ? customHarmonyCache.lookup (id).name : juce::String();
 }
 
 juce::String SharedState::toXmlString() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CustomHarmonyCache.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <atomic>
@@ -77,7 +79,8 @@ public:
     int getHarmonicType() const;
     int getNumDivisions() const;
 
-    // Chords of the current harmony, pitch classes above the tonic.
+    // Chords of the current harmony, pitch classes above the tonic. A user harmony's chords come
+    // from customHarmonyCache: the disk is read once per id, not on every call.
     ChordList getChords() const;
     int getNumChords() const;
     // Absolute pitch classes, one chord per division that has one, rotated by the displacement.
@@ -87,6 +90,12 @@ public:
     std::vector<int> getClaveGroups() const;
     // Enough is chosen to play: a harmony, divisions, swing and clave.
     bool isComplete() const;
+
+    // Name of the harmony preset holding the user harmony id ("custom_..."), empty when no preset
+    // has it or id is not a user harmony. Cached like the chords.
+    juce::String findCustomHarmonyName (const juce::String& id) const;
+    // How often that cache has read the disk.
+    int getNumCustomHarmonyDiskReads() const noexcept { return customHarmonyCache.getNumDiskReads(); }
 
     // "Copy Settings" / "Paste Settings". Pasting refuses text that is not a "SharedState"
     // document and repairs values the way a loaded document is repaired; returns whether the
@@ -99,6 +108,9 @@ public:
 private:
     bool settersSuppressed() const;
     void setIfAllowed (const juce::Identifier& property, const juce::var& value);
+
+    // Message thread, like every reader of the chords.
+    mutable CustomHarmonyCache customHarmonyCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SharedState)
 };

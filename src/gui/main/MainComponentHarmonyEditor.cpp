@@ -1,5 +1,98 @@
-// Opening the harmony editor from the harmony selector. Placeholder body until the editor lands.
+// Opening the harmony editor from the harmony selector, and taking the harmony it confirms.
 
 #include "MainComponent.h"
 
-void MainComponent::showHarmonyEditor() {}
+#include "gui/panels/harmony/HarmonyEditorDialog.h"
+#include "music/Identifiers.h"
+#include "processor/HarmonyPresetLibrary.h"
+#include "processor/SharedState.h"
+
+void MainComponent::showHarmonyEditor()
+{
+    auto& shared = processor.getSharedState();
+    harmonyEditorState.clear();
+
+    const auto id = shared.getHarmonicTypeId();
+    if (const auto chords = shared.getChords(); ! chords.empty())
+    {
+        // The last chord goes to slot 0, as in the grid's rows; notes come sorted, once each.
+        harmonyEditorState.fillSlots (chords);
+        harmonyEditorState.selectedSlot = 0;
+        // The keyboard opens on the chord of the selected slot, so a first key edits that chord
+        // instead of replacing it.
+        const auto& first = harmonyEditorState.chordSlots[0];
+        harmonyEditorState.selectedNotes = { first.begin(), first.end() };
+
+        if (id.startsWith ("custom_"))
+        {
+            harmonyEditorState.presetId = id;
+            harmonyEditorState.presetName = shared.findCustomHarmonyName (id);
+        }
+    }
+
+    auto dialog = std::make_unique<HarmonyEditorDialog> (harmonyEditorState, processor);
+
+    // Notes played into the editor must not light the scale graph.
+    if (scaleRadialGraph != nullptr)
+    {
+        scaleRadialGraph->notesSuspended = true;
+        scaleRadialGraph->clearSoundingNotes();
+    }
+
+    const juce::WeakReference<MainComponent> weakThis (this);
+    dialog->onHarmonySelected = [weakThis] (const juce::String& newId)
+    {
+        auto* self = weakThis.get();
+        if (self == nullptr)
+            return;
+
+        auto& state = self->processor.getSharedState();
+        const auto cells = parseCellStates (state.state.getProperty (IDs::cellStates).toString());
+        const auto sameHarmony = newId == state.getHarmonicTypeId();
+
+        // The editor hands over only what it has just read or written; an id whose file is gone
+        // meanwhile would leave the grid without chords.
+        if (getCustomHarmonyChords (newId).empty())
+            return;
+
+        // The editor may just have rewritten the current harmony's file: its chords are new, while
+        // the grid still has a row per old chord.
+        const auto oldCount = sameHarmony && ! cells.empty() ? (int) cells.size() : state.getNumChords();
+
+        state.setHarmonicTypeId (newId);
+        if (sameHarmony)
+            state.state.sendPropertyChangeMessage (IDs::harmonicTypeId);
+
+        juce::ignoreUnused (oldCount); // PENDING: fold the rows with remapCellRows once it lands
+
+        self->rebuildHarmonySelector();
+        self->selectHarmonyItem (newId);
+    };
+    dialog->onClose = [weakThis]
+    {
+        if (auto* self = weakThis.get())
+        {
+            self->rebuildHarmonySelector();
+            self->selectHarmonyItem (self->processor.getSharedState().getHarmonicTypeId());
+        }
+    };
+
+    dialog->setTopLeftPosition ((getWidth() - dialog->getWidth()) / 2, (getHeight() - dialog->getHeight()) / 2);
+    auto overlay = std::make_unique<Dialog::Overlay> (std::move (dialog), true);
+
+    // However the editor goes (Close, Select, Escape, a click outside, a replacement), the scale
+    // graph shows notes again, unless another harmony editor has taken its place.
+    overlay->onClose = [weakThis, shown = overlay.get()]
+    {
+        auto* self = weakThis.get();
+        if (self == nullptr || self->scaleRadialGraph == nullptr)
+            return;
+        const auto* current = self->getOverlay();
+        if (current != nullptr && current != shown && dynamic_cast<HarmonyEditorDialog*> (current->getDialog()) != nullptr)
+            return;
+        self->scaleRadialGraph->notesSuspended = false;
+    };
+
+    showOverlay (std::move (overlay));
+    selectHarmonyItem (shared.getHarmonicTypeId());
+}

@@ -1,32 +1,191 @@
-#include "ScaleRadialGraph.h"
+#include "gui/panels/ScaleRadialGraph.h"
 
-#include "processor/CorvalinAudioProcessor.h"
+#include "engine/ValueTreeChangeCallback.h"
+#include "gui/framework/GridColours.h"
+#include "gui/framework/Style.h"
+#include "music/HarmonicTypes.h"
+#include "music/Identifiers.h"
+#include "music/NoteSpelling.h"
+#include "music/TuningPresets.h"
+#include "processor/SharedState.h"
 
 namespace
 {
-const juce::Colour plainCircleColour { 0xffb0b0b0 };
+constexpr float twoPi = 6.2831855f;
+constexpr float halfPi = 1.5707964f;
+} // namespace
+
+ScaleRadialGraph::ScaleRadialGraph (CorvalinAudioProcessor& p)
+    : processor (p), temporaryState (p.temporaryState)
+{
+    updateFromState();
+    attachToSharedState();
+    processor.outputKeyboardState.addListener (this);
+    temporaryStateCallback = std::make_unique<ValueTreeChangeCallback> (temporaryState, [this] { showHoveredRow(); }, false);
+    processor.addSyncStateListener (this);
 }
 
-ScaleRadialGraph::ScaleRadialGraph (CorvalinAudioProcessor& p) : processor (p)
+ScaleRadialGraph::~ScaleRadialGraph()
 {
-    for (auto& circle : circles)
+    processor.removeSyncStateListener (this);
+    processor.outputKeyboardState.removeListener (this);
+    temporaryStateCallback.reset();
+    detachFromSharedState();
+    cancelPendingUpdate();
+}
+
+void ScaleRadialGraph::attachToSharedState()
+{
+    listenedSharedState = &processor.getSharedState();
+    // Both listen on the state object's own tree, so they follow a load that redirects it.
+    listenedSharedState->state.addListener (this);
+    sharedStateCallback = std::make_unique<ValueTreeChangeCallback> (listenedSharedState->state,
+                                                                     [this] { triggerAsyncUpdate(); }, false);
+}
+
+void ScaleRadialGraph::detachFromSharedState()
+{
+    sharedStateCallback.reset();
+    if (listenedSharedState != nullptr)
+        listenedSharedState->state.removeListener (this);
+    listenedSharedState = nullptr;
+}
+
+void ScaleRadialGraph::instanceSyncStateChanged()
+{
+    detachFromSharedState();
+    attachToSharedState();
+    updateFromState();
+}
+
+void ScaleRadialGraph::updateFromState()
+{
+    const auto& shared = processor.getSharedState();
+    const auto tonic = shared.getTonic();
+
+    std::set<int> scale;
+    for (const auto& chord : shared.getChords())
+        for (const auto pc : chord)
+            scale.insert (toPitchClass (pc + tonic));
+
+    for (int p = 0; p < 12; ++p)
     {
-        circle = std::make_unique<PitchCircle>();
-        circle->setInterceptsMouseClicks (false, false);
-        addChildComponent (*circle);
+        auto& circle = *circles[(size_t) p];
+        circle.inSet = scale.count (p) > 0;
+        circle.setVisible (circle.inSet);
+
+        if (! circle.inSet)
+            continue;
+
+        circle.angle = getAngleForPitchClass (p);
+        circle.label = getNoteName (scale, p);
+        const auto entry = highlightColours.find (p);
+        setCircleColour (circle, entry != highlightColours.end() ? entry->second : juce::Colour (plainCircleColour));
     }
+
+    placeCircles();
+    repaint();
+}
+
+float ScaleRadialGraph::getAngleForPitchClass (int pitchClass) const
+{
+    const auto& shared = processor.getSharedState();
+    const auto interval = toPitchClass (pitchClass - shared.getTonic());
+    auto fraction = (float) interval / 12.0f;
+
+    if (shared.getTuningEnabled())
+        if (const auto name = shared.getTuningPreset(); name.isNotEmpty())
+            if (const auto* preset = findTuningPreset (name))
+                fraction = (float) (preset->cents[(size_t) interval] / 1200.0);
+
+    return fraction * twoPi - halfPi;
+}
+
+juce::Colour ScaleRadialGraph::getLineColour() const
+{
+    return Style::getStateColour (processor.parameterState, "foregroundColour");
+}
+
+juce::Colour ScaleRadialGraph::getTextColour() const
+{
+    return Style::getStateColour (processor.parameterState, "textColour");
+}
+
+bool ScaleRadialGraph::isPitchClassHighlighted (int pitchClass) const
+{
+    return highlightColours.count (pitchClass) > 0;
 }
 
 void ScaleRadialGraph::clearHighlightedNotes()
 {
     highlightColours.clear();
+    applyHighlightColours();
+}
+
+void ScaleRadialGraph::applyHighlightColours()
+{
     for (auto& circle : circles)
     {
-        if (circle->colour != plainCircleColour)
-        {
-            circle->colour = plainCircleColour;
-            circle->repaint();
-        }
+        if (! circle->inSet)
+            continue;
+        const auto entry = highlightColours.find (circle->pitchClass);
+        setCircleColour (*circle, entry != highlightColours.end() ? entry->second : juce::Colour (plainCircleColour));
     }
     repaint();
+}
+
+void ScaleRadialGraph::showHoveredRow()
+{
+    const auto row = (int) temporaryState.getProperty (IDs::hoveredRow, -1);
+    if (row < 0)
+    {
+        clearHighlightedNotes();
+        return;
+    }
+
+    const auto& shared = processor.getSharedState();
+    const auto type = shared.getHarmonicType();
+    if (type < 1 || type > (int) harmonicTypes.size())
+        return;
+
+    const auto& chords = harmonicTypes[(size_t) (type - 1)].chords;
+    const auto count = (int) chords.size();
+    const auto colourCount = gridColours->tree.getNumChildren();
+    if (row >= count || colourCount == 0)
+        return;
+
+    const auto colour = gridColours->getColour (row % colourCount, IDs::bright);
+    const auto tonic = shared.getTonic();
+
+    highlightColours.clear();
+    for (const auto pc : chords[(size_t) (count - 1 - row)])
+        highlightColours[toPitchClass (pc + tonic)] = colour;
+
+    applyHighlightColours();
+}
+
+void ScaleRadialGraph::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
+{
+    if (property == IDs::tonic || property == IDs::harmonicType || property == IDs::tuningEnabled
+        || property == IDs::tuningPreset)
+        triggerAsyncUpdate();
+}
+
+void ScaleRadialGraph::handleNoteOn (juce::MidiKeyboardState*, int, int midiNoteNumber, float velocity)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (! notesSuspended)
+        noteOn (midiNoteNumber, velocity);
+}
+
+void ScaleRadialGraph::handleNoteOff (juce::MidiKeyboardState*, int, int midiNoteNumber, float)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    // Turning a circle off is always right, suspended or not.
+    noteOff (midiNoteNumber);
+}
+
+void ScaleRadialGraph::handleAsyncUpdate()
+{
+    updateFromState();
 }

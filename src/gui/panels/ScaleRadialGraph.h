@@ -1,38 +1,68 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/panels/RadialGraph.h"
+#include "processor/CorvalinAudioProcessor.h"
 
-#include <array>
-#include <atomic>
 #include <map>
 #include <memory>
 
-class CorvalinAudioProcessor;
+class ValueTreeChangeCallback;
+class SharedState;
 
-// The pitch-class circle of the main window (placeholder until the radial graphs land): twelve
-// circles, of which the main window's timer colours those in the set by `highlightColours`.
-class ScaleRadialGraph : public juce::Component
+// The pitch-class circle of the main window: the current harmony as a scale around the tonic
+// (placed by the active tuning), the chord of the hovered grid row in that row's colour, and the
+// notes the plug-in plays.
+//
+// Thread contract: everything runs on the message thread, the keyboard-state callbacks too (the
+// processor replays the generated notes into outputKeyboardState from its timer), so they light
+// the circles directly.
+class ScaleRadialGraph : public RadialGraph,
+                         private juce::ValueTree::Listener,
+                         private juce::MidiKeyboardState::Listener,
+                         private juce::AsyncUpdater,
+                         private CorvalinAudioProcessor::SyncStateListener
 {
 public:
-    struct PitchCircle : public juce::Component
-    {
-        bool inSet = false;
-        juce::Colour colour { 0xffffffff };
-    };
-
     explicit ScaleRadialGraph (CorvalinAudioProcessor& processor);
+    ~ScaleRadialGraph() override;
 
-    // Empties highlightColours and gives every coloured circle the plain circle colour.
+    // Rebuilds set, angles, labels and colours from the active shared state.
+    void updateFromState();
+
+    // Empties highlightColours and returns every circle to the plain colour.
     void clearHighlightedNotes();
-    // Forgets the notes shown as sounding.
-    void clearSoundingNotes() {}
 
-    std::array<std::unique_ptr<PitchCircle>, 12> circles;
-    std::map<int, juce::Colour> highlightColours; // pitch class -> colour; message thread
-    std::atomic<bool> notesSuspended { false };    // message thread writes, note callbacks read
+    float getAngleForPitchClass (int pitchClass) const override;
+    juce::Colour getLineColour() const override;
+    juce::Colour getTextColour() const override;
+    bool isPitchClassHighlighted (int pitchClass) const override;
+
+    // Pitch class (0 to 11) -> colour of its circle; written by the hovered-row highlight and by
+    // the main window's timer (the chord sounding now). Message thread.
+    std::map<int, juce::Colour> highlightColours;
+
+    // Set while the harmony editor is open: played notes are not shown then. Message thread.
+    bool notesSuspended = false;
+
+    static constexpr juce::uint32 plainCircleColour = 0xffb0b0b0;
 
 private:
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+    void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
+    void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
+    void handleAsyncUpdate() override;
+    void instanceSyncStateChanged() override;
+
+    void attachToSharedState();
+    void detachFromSharedState();
+    void showHoveredRow();
+    void applyHighlightColours();
+
     CorvalinAudioProcessor& processor;
+    juce::ValueTree temporaryState;
+    std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;
+    std::unique_ptr<ValueTreeChangeCallback> temporaryStateCallback;
+    SharedState* listenedSharedState = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaleRadialGraph)
 };

@@ -1,0 +1,167 @@
+#include "HarmonyEditorFixture.h"
+
+namespace
+{
+using HarmonyEditorDialogTest = HarmonyEditorFixture;
+using Chords = std::vector<std::vector<int>>;
+
+std::vector<int> slotNotes (HarmonyEditorDialog& editor, int slot) { return editor.getSlot (slot).notes; }
+
+TEST_F (HarmonyEditorDialogTest, ButtonsFollowTheSlotCount)
+{
+    auto& editor = open();
+    EXPECT_FALSE (editor.getClearButton().isEnabled());
+
+    play (editor, { 0, 4, 7 });
+    EXPECT_EQ (slotNotes (editor, 0), (std::vector<int> { 0, 4, 7 }));
+    EXPECT_TRUE (editor.getClearButton().isEnabled());
+    EXPECT_FALSE (editor.getSaveButton().isEnabled());
+    EXPECT_FALSE (editor.getSelectButton().isEnabled());
+    EXPECT_FALSE (editor.getDeleteButton().isEnabled());
+
+    // Only the first empty slot after the filled ones can be picked.
+    editortest::click (editor.getSlot (2));
+    EXPECT_EQ (state.selectedSlot, 0);
+    editortest::click (editor.getSlot (1));
+    EXPECT_EQ (state.selectedSlot, 1);
+    EXPECT_TRUE (editor.getKeyboard().selectedNotes.empty());
+
+    play (editor, { 5 });
+    EXPECT_TRUE (editor.getSaveButton().isEnabled());
+    EXPECT_TRUE (editor.getSelectButton().isEnabled());
+}
+
+TEST_F (HarmonyEditorDialogTest, LoadingPresetsFillsSlotsFromTheLastChord)
+{
+    ASSERT_TRUE (HarmonyPresetWriter::save ("Eight", "custom_8", { { 0 }, { 1 }, { 2 }, { 3 }, { 4 }, { 5 }, { 6 }, { 7 } }).wasOk());
+    ASSERT_TRUE (HarmonyPresetWriter::save ("Three", "custom_3", { { 0, 4 }, { 2, 7 }, { 9 } }).wasOk());
+    auto& editor = open();
+    EXPECT_EQ (editor.getPresetList().getItemText (0), "Eight");
+    EXPECT_EQ (editor.getPresetList().getItemId (1), 2);
+
+    // Written from eight slots, read back into six: the first two chords of the file drop out.
+    pick (editor, "Eight");
+    for (int slot = 0; slot < 6; ++slot)
+        EXPECT_EQ (slotNotes (editor, slot), (std::vector<int> { slot })) << slot;
+    EXPECT_EQ (state.selectedSlot, 5);
+    EXPECT_EQ (editor.getKeyboard().selectedNotes, (std::set<int> { 5 }));
+    EXPECT_EQ (state.presetId, "custom_8");
+
+    pick (editor, "Three");
+    EXPECT_EQ (slotNotes (editor, 0), (std::vector<int> { 0, 4 }));
+    EXPECT_EQ (slotNotes (editor, 2), (std::vector<int> { 9 }));
+    EXPECT_TRUE (slotNotes (editor, 3).empty());
+    EXPECT_EQ (state.selectedSlot, 3);
+    EXPECT_TRUE (editor.getKeyboard().selectedNotes.empty());
+    EXPECT_TRUE (editor.getDeleteButton().isEnabled());
+}
+
+TEST_F (HarmonyEditorDialogTest, RemovingASlotShiftsTheOthersDown)
+{
+    ASSERT_TRUE (HarmonyPresetWriter::save ("Five", "custom_5", { { 0 }, { 1 }, { 2 }, { 3 }, { 4 } }).wasOk());
+    auto& editor = open();
+    pick (editor, "Five");
+    editortest::click (editor.getSlot (3));
+
+    auto& remove = editor.getSlot (1).removeButton;
+    editortest::click (remove);
+
+    EXPECT_EQ (slotNotes (editor, 1), (std::vector<int> { 2 }));
+    EXPECT_EQ (slotNotes (editor, 3), (std::vector<int> { 4 }));
+    EXPECT_TRUE (slotNotes (editor, 4).empty());
+    EXPECT_EQ (state.selectedSlot, 3);
+    EXPECT_EQ (editor.getKeyboard().selectedNotes, (std::set<int> { 4 }));
+    EXPECT_FALSE (editor.getSlot (4).removeButton.isVisible());
+}
+
+TEST_F (HarmonyEditorDialogTest, GraphAndSlotColoursFollowTheSelectedSlot)
+{
+    auto& editor = open();
+    editortest::click (editor.getSlot (0));
+    play (editor, { 0 });
+    editortest::click (editor.getSlot (1));
+    play (editor, { 0, 4, 7 });
+
+    const auto second = loadedStyle.gridColours->getColour (1, IDs::bright);
+    for (const auto i : { 0, 4, 7 })
+        EXPECT_EQ (editor.getGraph().getCircle (i).colour, second) << i;
+
+    // A click on circle 4 takes E out again.
+    editor.getGraph().onPitchClassClicked (4);
+    EXPECT_EQ (slotNotes (editor, 1), (std::vector<int> { 0, 7 }));
+
+    editortest::click (editor.getSlot (2));
+    for (const auto i : { 0, 4, 7 })
+        EXPECT_EQ (editor.getGraph().getCircle (i).colour, juce::Colour (HarmonyRadialGraph::plainCircleColour)) << i;
+}
+
+TEST_F (HarmonyEditorDialogTest, MidiInputAddsTheKeyOfThePlayedNoteUnderAnyTonic)
+{
+    auto& editor = open (2); // D
+    editortest::click (editor.getMidiInputToggle());
+    ASSERT_TRUE (processor.harmonyEditorMidiInput.load());
+
+    processor.inputKeyboardState.noteOn (1, 62, 0.8f); // D: key 0
+    processor.inputKeyboardState.noteOn (1, 66, 0.8f); // F#: key 4
+    processor.inputKeyboardState.noteOn (1, 50, 0.8f); // D again: stays selected
+    processor.inputKeyboardState.noteOff (1, 66, 0.0f);
+    EXPECT_EQ (editor.getKeyboard().selectedNotes, (std::set<int> { 0, 4 }));
+    EXPECT_EQ (slotNotes (editor, 0), (std::vector<int> { 0, 4 }));
+    EXPECT_TRUE (editor.getGraph().getCircle (0).playing);
+
+    // Closing with the input on turns the processor's flag off; the next editor starts off.
+    editortest::click (editor.getButton1());
+    ASSERT_TRUE (editorClosed());
+    EXPECT_EQ (closes, 1);
+    EXPECT_FALSE (processor.harmonyEditorMidiInput.load());
+    EXPECT_FALSE (processor.harmonyEditorOpen.load());
+    EXPECT_EQ (state.selectedNotes, (std::set<int> { 0, 4 }));
+
+    auto& reopened = open (2);
+    EXPECT_FALSE (reopened.getMidiInputToggle().getToggleState());
+    EXPECT_EQ (reopened.getKeyboard().selectedNotes, (std::set<int> { 0, 4 }));
+}
+
+TEST_F (HarmonyEditorDialogTest, AReplacedEditorLeavesTheFlagsOfItsSuccessor)
+{
+    auto first = std::make_unique<HarmonyEditorDialog> (state, processor);
+    auto second = std::make_unique<HarmonyEditorDialog> (state, processor);
+    second->getMidiInputToggle().setToggleState (true, juce::sendNotificationSync);
+    ASSERT_TRUE (processor.harmonyEditorMidiInput.load());
+
+    first.reset();
+    EXPECT_TRUE (processor.harmonyEditorOpen.load());
+    EXPECT_TRUE (processor.harmonyEditorMidiInput.load());
+
+    second.reset();
+    EXPECT_FALSE (processor.harmonyEditorOpen.load());
+    EXPECT_FALSE (processor.harmonyEditorMidiInput.load());
+}
+
+TEST_F (HarmonyEditorDialogTest, AFailedLoadKeepsListAndSlotsTogether)
+{
+    ASSERT_TRUE (HarmonyPresetWriter::save ("Good", "custom_1", { { 0 }, { 7 } }).wasOk());
+    ASSERT_TRUE (harmonyPresetFolder.getChildFile ("Broken.xml").replaceWithText ("<HarmonyPreset><chords><chord>0,99</chord></chords>"));
+    auto& editor = open();
+    pick (editor, "Good");
+
+    pick (editor, "Broken");
+    EXPECT_EQ (editor.getPresetList().getText(), "Good");
+    EXPECT_EQ (state.presetName, "Good");
+    EXPECT_EQ (slotNotes (editor, 1), (std::vector<int> { 7 }));
+    ASSERT_NE (editor.getNestedOverlay(), nullptr);
+    EXPECT_EQ (editor.getNestedOverlay()->getDialog()->getButton1().getButtonText(), "OK");
+}
+
+TEST_F (HarmonyEditorDialogTest, ClearEmptiesEverything)
+{
+    ASSERT_TRUE (HarmonyPresetWriter::save ("Good", "custom_1", { { 0 }, { 7 } }).wasOk());
+    auto& editor = open();
+    pick (editor, "Good");
+    editortest::click (editor.getClearButton());
+    EXPECT_EQ (state.getSlotCount(), 0);
+    EXPECT_TRUE (state.presetName.isEmpty());
+    EXPECT_EQ (editor.getPresetList().getSelectedId(), 0);
+    EXPECT_EQ (editor.getKeyboard().selectedSlot, 0);
+}
+} // namespace
