@@ -103,3 +103,11 @@ CellGrid applyClaveToCells (const CellGrid& cells, const std::vector<int>& group
 
     return result;
 }
+
+void applyClaveToStoredCells (SharedState& state)
+{
+    const auto groups = state.getClaveGroups();
+
+    if (! groups.empty())
+        state.setCellStates (applyClaveToCells (state.getCellStates(), groups, state.getNumChords()));
+}

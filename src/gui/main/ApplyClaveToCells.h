@@ -11,3 +11,7 @@
 // the pattern has broken off. Rows or flags the cells do not hold count as unset; the result
 // grows rows (cleared) where it must write.
 CellGrid applyClaveToCells (const CellGrid& cells, const std::vector<int>& groups, int numChords);
+
+// Re-lays the stored grid of the state on its stored clave's groups; nothing when the clave has
+// no groups (none chosen, or no divisions).
+void applyClaveToStoredCells (SharedState& state);

@@ -54,6 +54,16 @@ int findClaveItemId (const juce::ComboBox& selector, const juce::String& clave)
     return -1;
 }
 
+void showClaveInSelector (juce::ComboBox& selector, const juce::String& clave)
+{
+    if (clave.isEmpty())
+        selector.setSelectedId (0, juce::dontSendNotification);
+    else if (const auto id = findClaveItemId (selector, clave); id > 0)
+        selector.setSelectedId (id, juce::dontSendNotification);
+    else
+        selector.setText (clave, juce::dontSendNotification);
+}
+
 int findSwingItemId (const juce::ComboBox& selector, const juce::String& swing)
 {
     if (swing.isEmpty())

@@ -22,6 +22,10 @@ juce::String makeSwingLabel (const juce::String& swing);
 // none does. Separators are not items.
 int findClaveItemId (const juce::ComboBox& selector, const juce::String& clave);
 
+// Shows a stored clave without notification: nothing selected ("Select Clave") when it is
+// empty, its item when the list has it (blanks ignored), else the text itself with no item.
+void showClaveInSelector (juce::ComboBox& selector, const juce::String& clave);
+
 // Id of the first swing item showing that stored swing, 0 when none does or swing is empty.
 int findSwingItemId (const juce::ComboBox& selector, const juce::String& swing);
 

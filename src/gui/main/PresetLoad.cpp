@@ -16,6 +16,16 @@ juce::String presetNameFromShownText (const juce::String& shownText)
     return name;
 }
 
+juce::String makePresetDisplayText (const SharedState& state)
+{
+    auto name = state.getPreset();
+
+    if (name.isNotEmpty() && state.isDirty())
+        name << " *";
+
+    return name;
+}
+
 juce::Result loadPreset (CorvalinAudioProcessor& processor, const juce::String& shownText, Source source)
 {
     const auto name = presetNameFromShownText (shownText);

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 class CorvalinAudioProcessor;
+class SharedState;
 
 // Loading a preset chosen in the preset selector into the processor. Message thread.
 namespace presetload
@@ -18,6 +19,10 @@ enum class Source
 
 // The preset's own name from what the selector shows: trailing blanks and a " *" mark removed.
 juce::String presetNameFromShownText (const juce::String& shownText);
+
+// What the preset selector shows for the state: the preset's name, followed by " *" when it
+// was modified since it was loaded or saved.
+juce::String makePresetDisplayText (const SharedState& state);
 
 // Loads the preset with processing paused and without marking anything modified, keeps the
 // instance-sync setting, refreshes the engine, then stores the name as "preset" and clears
