@@ -8,16 +8,12 @@
 
 namespace
 {
+// One row per text, one flag per "0" or "1".
 CellGrid grid (std::initializer_list<const char*> rows)
 {
     CellGrid result;
     for (const auto* row : rows)
-    {
-        std::vector<bool> cells;
-        for (const char* c = row; *c != 0; ++c)
-            cells.push_back (*c == '1');
-        result.push_back (cells);
-    }
+        result.push_back (*row != 0 ? parseCellStates (row).front() : std::vector<bool> {});
     return result;
 }
 } // namespace
