@@ -1,3 +1,5 @@
+#include "gui/framework/BareDisplaySupport.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -6,6 +8,7 @@
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+    prepareBareXServerForWindows(); // GUI tests put editors on the virtual display
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }
