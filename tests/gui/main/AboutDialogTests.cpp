@@ -1,0 +1,43 @@
+#include "support/OpenEditorTest.h"
+#include "gui/main/AboutDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using AboutDialogTest = OpenEditorTest;
+
+TEST_F (AboutDialogTest, TextsAndLayout)
+{
+    AboutDialog about (processor);
+    EXPECT_EQ (about.getLocalBounds(), juce::Rectangle<int> (320, 360));
+    EXPECT_FALSE (about.getButton1().isVisible());
+    EXPECT_FALSE (about.getButton2().isVisible());
+
+    EXPECT_EQ (about.getProductLabel().getText(), "Corvalin");
+    EXPECT_EQ (about.getVersionLabel().getText(), "Version " JucePlugin_VersionString);
+    EXPECT_TRUE (about.getBuildLabel().getText().matchesWildcard ("Built on ??? * 20?? at ??:??:??", false))
+        << about.getBuildLabel().getText();
+    EXPECT_FALSE (about.getBuildLabel().getText().contains ("  "));
+    EXPECT_TRUE (about.getNoticeLabel().getText().contains ("Vexo Audio"));
+
+    // Every label spans the dialog less two margins on each side, one under the other.
+    int bottom = 0;
+    for (auto* label : { &about.getProductLabel(), &about.getVersionLabel(), &about.getBuildLabel(), &about.getNoticeLabel() })
+    {
+        EXPECT_EQ (label->getX(), 20);
+        EXPECT_EQ (label->getWidth(), 280);
+        EXPECT_GT (label->getY(), bottom);
+        bottom = label->getBottom();
+    }
+
+    const auto& credits = about.getCreditsEditor();
+    EXPECT_TRUE (credits.isReadOnly());
+    EXPECT_FALSE (credits.isCaretVisible());
+    EXPECT_GT (credits.getY(), bottom);
+    EXPECT_GT (credits.getHeight(), 80);
+    EXPECT_LE (credits.getBottom(), about.getHeight() - 10);
+    ASSERT_NE (about.getLogo(), nullptr);
+    EXPECT_TRUE (about.getLogo()->isVisible());
+}
+} // namespace
