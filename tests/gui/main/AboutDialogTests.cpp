@@ -1,4 +1,5 @@
 #include "support/OpenEditorTest.h"
+#include "gui/framework/DialogOverlay.h"
 #include "gui/main/AboutDialog.h"
 
 #include <gtest/gtest.h>
@@ -39,5 +40,54 @@ TEST_F (AboutDialogTest, TextsAndLayout)
     EXPECT_LE (credits.getBottom(), about.getHeight() - 10);
     ASSERT_NE (about.getLogo(), nullptr);
     EXPECT_TRUE (about.getLogo()->isVisible());
+}
+} // namespace
+
+namespace
+{
+// The about box over a window on the desktop, closed with real key presses and clicks.
+TEST_F (AboutDialogTest, ClosesOnReturnEscapeAndAnOutsideClick)
+{
+    enum class Way { returnKey, escapeKey, outsideClick };
+
+    for (const auto way : { Way::returnKey, Way::escapeKey, Way::outsideClick })
+    {
+        SCOPED_TRACE ((int) way);
+        juce::Component window;
+        window.setBounds (100, 100, 800, 640);
+        window.addToDesktop (0);
+        window.setVisible (true);
+
+        bool closed = false;
+        auto* overlay = new Dialog::Overlay (std::make_unique<AboutDialog> (processor), true);
+        overlay->onClose = [&closed] { closed = true; };
+        window.addAndMakeVisible (overlay);
+        overlay->setBounds (window.getLocalBounds());
+        juce::WeakReference<Dialog::Overlay> weak (overlay);
+
+        auto* about = overlay->getDialog();
+        ASSERT_TRUE (editortest::pumpUntil ([&] { return about->hasKeyboardFocus (true); }));
+
+        auto* peer = window.getPeer();
+        if (way == Way::outsideClick)
+        {
+            const auto now = juce::Time::currentTimeMillis();
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { 5.0f, 5.0f },
+                                    juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, now);
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { 5.0f, 5.0f },
+                                    juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, now + 1);
+        }
+        else
+        {
+            peer->handleKeyPress (juce::KeyPress (way == Way::returnKey ? juce::KeyPress::returnKey
+                                                                        : juce::KeyPress::escapeKey));
+        }
+
+        EXPECT_TRUE (editortest::pumpUntil ([&] { return weak == nullptr; }));
+        EXPECT_TRUE (closed);
+        delete weak.get();
+    }
 }
 } // namespace

@@ -1,12 +1,13 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "ClapX11TestSupport.h"
+#include "BareX11Display.h"
 
 bool prepareBareX11Display()
 {
     auto* x11 = juce::X11Symbols::getInstance();
-    if (x11 == nullptr)
+    // Loaded here when JUCE has not loaded the library yet (early in a test process).
+    if (x11 == nullptr || ! x11->loadAllSymbols())
         return false;
     static ::Display* keeper = x11->xOpenDisplay (nullptr);
     if (keeper == nullptr)
