@@ -164,7 +164,107 @@ TEST_F (TuningMenuTest, RowsMeasureTheirText)
     EXPECT_GE (w - 30, getCustomMenuRowTextWidth (tuning, "JI - (10/9) (possible wolf)"));
 }
 
+template <typename Row>
+Row* findRow (const juce::PopupMenu& menu, int id)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().itemID == id)
+            return dynamic_cast<Row*> (it.getItem().customComponent.get());
+    return nullptr;
+}
+
+// A click on a row as the menu window delivers it to the row.
+void clickRow (juce::Component& row)
+{
+    row.setSize (200, 25);
+    row.mouseDown (editortest::makeMouseEvent (row, { 100.0f, 12.0f }));
+}
+
+TEST_F (TuningMenuTest, MpeModeSwitchesWithoutClosingTheMenu)
+{
+    auto tree = processor.parameterState.state;
+    tree.removeProperty (IDs::mpeEnabled, nullptr);
+    auto& shared = processor.getSharedState();
+    shared.setTuningEnabled (true);
+    shared.setTuningPreset ("7-EDO");
+
+    const auto menu = TuningMenu::build (shared, tree, {});
+    auto* mpe = findRow<TogglePopupMenuItem> (menu, TuningMenu::mpeModeId);
+    ASSERT_NE (mpe, nullptr);
+    EXPECT_FALSE (mpe->isTriggeredAutomatically());   // a click leaves the menu open
+    EXPECT_FALSE (mpe->getState());
+
+    juce::Array<juce::var> written;
+    struct Recorder : juce::ValueTree::Listener
+    {
+        juce::Array<juce::var>& out;
+        explicit Recorder (juce::Array<juce::var>& o) : out (o) {}
+        void valueTreePropertyChanged (juce::ValueTree& t, const juce::Identifier& id) override
+        {
+            if (id == IDs::mpeEnabled)
+                out.add (t[id]);
+        }
+    } recorder (written);
+    tree.addListener (&recorder);
+    clickRow (*mpe);
+    EXPECT_TRUE (mpe->getState());
+    clickRow (*mpe);
+    tree.removeListener (&recorder);
+
+    EXPECT_EQ (written, juce::Array<juce::var> (true, false));
+    EXPECT_FALSE (mpe->getState());
+    EXPECT_TRUE (shared.getTuningEnabled());
+    EXPECT_EQ (shared.getTuningPreset(), "7-EDO");
+}
+
+TEST_F (TuningMenuTest, AHighlightedRowPutsItsDescriptionInTheStatusBar)
+{
+    auto& shared = processor.getSharedState();
+    shared.setHarmonicTypeId ("pentatonic_1b");
+    juce::StringArray shown;
+    const auto menu = TuningMenu::build (shared, processor.parameterState.state,
+                                         [&] (const StatusMessageSource& s) { shown.add (s.getStatusMessage()); });
+    auto* wolf = findRow<TuningPopupMenuItem> (menu, idOf ("JI - (10/9)"));
+    ASSERT_NE (wolf, nullptr);
+    EXPECT_TRUE (wolf->isTriggeredAutomatically());   // a click chooses and closes
+
+    wolf->setSize (200, 25);
+    juce::Image image (juce::Image::ARGB, 200, 25, true);
+    auto paint = [&] { juce::Graphics g (image); wolf->paintEntireComponent (g, false); };
+
+    paint();
+    EXPECT_TRUE (shown.isEmpty());
+    wolf->setHighlighted (true);
+    paint();
+    paint();   // still the same row: said once
+    EXPECT_EQ (shown, juce::StringArray (describe ("JI - (10/9)") + " - May contain wolf intervals with this harmony"));
+    wolf->setHighlighted (false);
+    paint();
+    wolf->setHighlighted (true);
+    paint();
+    EXPECT_EQ (shown.size(), 2);
+}
+
 using SettingsMenuTest = OpenEditorTest;
+
+TEST_F (SettingsMenuTest, SyncInstancesSwitchesAndAsksForOneFreshMenu)
+{
+    processor.setInstanceSyncEnabled (true);
+    int reopened = 0;
+    SettingsMenu::Actions actions;
+    actions.reopen = [&] { ++reopened; };
+
+    const auto menu = SettingsMenu::build (processor, actions);
+    auto* sync = findRow<TogglePopupMenuItem> (menu, SettingsMenu::syncInstancesId);
+    ASSERT_NE (sync, nullptr);
+    EXPECT_FALSE (sync->isTriggeredAutomatically());
+    clickRow (*sync);
+    EXPECT_FALSE (processor.isInstanceSyncEnabled());
+    EXPECT_EQ (reopened, 0);   // not from inside the click
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return reopened > 0; }));
+    editortest::pumpMessages (20);
+    EXPECT_EQ (reopened, 1);
+}
 
 TEST_F (SettingsMenuTest, EntriesFollowTheSyncState)
 {
@@ -230,22 +330,15 @@ TEST_F (SettingsMenuTest, SwitchRowsWriteTheirProperties)
     tree.removeProperty (IDs::midiInputSetsTonic, nullptr);
     const auto menu = SettingsMenu::build (processor, {});
 
-    TogglePopupMenuItem* midiToTonic = nullptr;
-    ColourSchemePopupMenuItem* colours = nullptr;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        if (it.getItem().itemID == SettingsMenu::midiToTonicId)
-            midiToTonic = dynamic_cast<TogglePopupMenuItem*> (it.getItem().customComponent.get());
-        if (it.getItem().itemID == SettingsMenu::colourThemeId)
-            colours = dynamic_cast<ColourSchemePopupMenuItem*> (it.getItem().customComponent.get());
-    }
+    auto* midiToTonic = findRow<TogglePopupMenuItem> (menu, SettingsMenu::midiToTonicId);
+    auto* colours = findRow<ColourSchemePopupMenuItem> (menu, SettingsMenu::colourThemeId);
     ASSERT_NE (midiToTonic, nullptr);
     ASSERT_NE (colours, nullptr);
 
     EXPECT_FALSE (midiToTonic->getState());
-    midiToTonic->mouseDown (editortest::makeMouseEvent (*midiToTonic, { 5.0f, 5.0f }));
+    clickRow (*midiToTonic);
     EXPECT_TRUE ((bool) tree.getProperty (IDs::midiInputSetsTonic));
-    midiToTonic->mouseDown (editortest::makeMouseEvent (*midiToTonic, { 5.0f, 5.0f }));
+    clickRow (*midiToTonic);
     EXPECT_FALSE ((bool) tree.getProperty (IDs::midiInputSetsTonic));
 
     EXPECT_EQ (colours->getSelector().getSelectedScheme(), processor.parameterState.getColourScheme());
