@@ -10,7 +10,7 @@ namespace
 const char* const creditsText =
     "Rhythm, harmony and melody generator.\n"
     "\n"
-    "Design, engine and interface by the Vexo Audio team.\n"
+    "Design, engine and interface: Vexo Audio.\n"
     "Built with JUCE.\n"
     "Fonts: Inter, Roboto, Open Sans and DSEG under their own licences.";
 
