@@ -165,6 +165,7 @@ TEST_F (PresetDialogsTest, FailedWriteKeepsNameAndMarkAndSaysWhy)
     // A regular file where the preset folder should be: no folder can be made there.
     const auto aside = userPresetFolder.getSiblingFile ("presets-aside");
     ASSERT_TRUE (! userPresetFolder.exists() || userPresetFolder.moveFileTo (aside));
+    ASSERT_TRUE (userPresetFolder.getParentDirectory().createDirectory().wasOk());
     ASSERT_TRUE (userPresetFolder.replaceWithText ("in the way"));
 
     shared().setPreset ("Hexatonic 1");
