@@ -266,6 +266,49 @@ TEST_F (SettingsMenuTest, SyncInstancesSwitchesAndAsksForOneFreshMenu)
     EXPECT_EQ (reopened, 1);
 }
 
+TEST_F (SettingsMenuTest, SyncInstancesLeavesExactlyOneMenu)
+{
+    // Shown as the main window shows it: inside a parent component, from a button.
+    juce::Component window;
+    juce::TextButton button;
+    window.setBounds (0, 0, 400, 300);
+    window.addAndMakeVisible (button);
+    button.setBounds (10, 10, 40, 20);
+    processor.setInstanceSyncEnabled (true);
+
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    int shown = 0;
+    SettingsMenu::Actions actions;
+    actions.reopen = [&]
+    {
+        ++shown;
+        SettingsMenu::build (processor, actions)
+            .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button).withParentComponent (&window));
+    };
+    actions.reopen();
+    ASSERT_EQ (modal.getNumModalComponents(), 1);
+
+    TogglePopupMenuItem* sync = nullptr;
+    for (auto* child : window.getChildren())
+        for (auto* row : child->getChildren())
+            for (auto* inner : row->getChildren())
+                if (auto* t = dynamic_cast<TogglePopupMenuItem*> (inner); t != nullptr && t->getText() == "Sync Instances")
+                    sync = t;
+    ASSERT_NE (sync, nullptr);
+    sync->mouseDown (editortest::makeMouseEvent (*sync, { 5.0f, 5.0f }));
+
+    // Checked right after the re-opening, before a menu could close by itself.
+    const auto end = juce::Time::getMillisecondCounter() + 1000;
+    while (shown < 2 && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    ASSERT_EQ (shown, 2);
+    EXPECT_FALSE (processor.isInstanceSyncEnabled());
+    EXPECT_EQ (modal.getNumModalComponents(), 1);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    editortest::pumpMessages (20);
+}
+
 TEST_F (SettingsMenuTest, EntriesFollowTheSyncState)
 {
     for (const bool sync : { true, false })
