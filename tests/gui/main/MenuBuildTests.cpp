@@ -176,7 +176,8 @@ Row* findRow (const juce::PopupMenu& menu, int id)
 // A click on a row as the menu window delivers it to the row.
 void clickRow (juce::Component& row)
 {
-    row.setSize (200, 25);
+    if (row.getWidth() == 0)
+        row.setSize (200, 25);
     row.mouseDown (editortest::makeMouseEvent (row, { 100.0f, 12.0f }));
 }
 
@@ -188,10 +189,16 @@ TEST_F (TuningMenuTest, MpeModeSwitchesWithoutClosingTheMenu)
     shared.setTuningEnabled (true);
     shared.setTuningPreset ("7-EDO");
 
-    const auto menu = TuningMenu::build (shared, tree, {});
+    // Shown as the main window shows it, inside a parent component.
+    juce::Component window;
+    window.setBounds (0, 0, 400, 300);
+    int results = 0;
+    auto menu = TuningMenu::build (shared, tree, {});
+    menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (&window).withTargetScreenArea ({ 10, 10, 40, 20 }),
+                        [&] (int) { ++results; });
     auto* mpe = findRow<TogglePopupMenuItem> (menu, TuningMenu::mpeModeId);
     ASSERT_NE (mpe, nullptr);
-    EXPECT_FALSE (mpe->isTriggeredAutomatically());   // a click leaves the menu open
+    ASSERT_TRUE (mpe->isShowing());
     EXPECT_FALSE (mpe->getState());
 
     juce::Array<juce::var> written;
@@ -215,6 +222,13 @@ TEST_F (TuningMenuTest, MpeModeSwitchesWithoutClosingTheMenu)
     EXPECT_FALSE (mpe->getState());
     EXPECT_TRUE (shared.getTuningEnabled());
     EXPECT_EQ (shared.getTuningPreset(), "7-EDO");
+
+    // The menu is still open and has chosen nothing.
+    EXPECT_TRUE (mpe->isShowing());
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+    EXPECT_EQ (results, 0);
+    juce::PopupMenu::dismissAllActiveMenus();
+    editortest::pumpMessages (20);
 }
 
 TEST_F (TuningMenuTest, AHighlightedRowPutsItsDescriptionInTheStatusBar)
