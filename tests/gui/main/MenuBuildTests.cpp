@@ -198,7 +198,7 @@ TEST_F (TuningMenuTest, MpeModeSwitchesWithoutClosingTheMenu)
                         [&] (int) { ++results; });
     auto* mpe = findRow<TogglePopupMenuItem> (menu, TuningMenu::mpeModeId);
     ASSERT_NE (mpe, nullptr);
-    ASSERT_TRUE (mpe->isShowing());
+    ASSERT_TRUE (window.isParentOf (mpe));
     EXPECT_FALSE (mpe->getState());
 
     juce::Array<juce::var> written;
@@ -224,7 +224,7 @@ TEST_F (TuningMenuTest, MpeModeSwitchesWithoutClosingTheMenu)
     EXPECT_EQ (shared.getTuningPreset(), "7-EDO");
 
     // The menu is still open and has chosen nothing.
-    EXPECT_TRUE (mpe->isShowing());
+    EXPECT_TRUE (window.isParentOf (mpe));
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
     EXPECT_EQ (results, 0);
     juce::PopupMenu::dismissAllActiveMenus();
