@@ -18,7 +18,7 @@ juce::String currentHarmonyId (const SharedState& sharedState)
 }
 
 void addTuningRow (juce::PopupMenu& menu, int id, const juce::String& label, const juce::String& description,
-                   bool ticked, const std::function<void (const StatusMessageSource&)>& onHighlighted)
+                   bool ticked, const std::function<void (TuningPopupMenuItem&)>& onHighlighted)
 {
     auto row = std::make_unique<TuningPopupMenuItem> (label, description, ticked);
     row->onHighlighted = onHighlighted;
@@ -41,7 +41,7 @@ juce::StringArray TuningMenu::getPresetNames()
 }
 
 juce::PopupMenu TuningMenu::build (const SharedState& sharedState, juce::ValueTree parameterTree,
-                                   std::function<void (const StatusMessageSource&)> onHighlighted)
+                                   std::function<void (TuningPopupMenuItem&)> onHighlighted)
 {
     juce::PopupMenu menu;
 

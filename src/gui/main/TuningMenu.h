@@ -5,7 +5,7 @@
 #include <functional>
 
 class SharedState;
-class StatusMessageSource;
+class TuningPopupMenuItem;
 
 // The tuning menu of the main window: "Default", the tunings that suit the current harmony and
 // the "MPE Mode" switch. Built anew on every opening; the result handler turns a chosen id back
@@ -19,7 +19,7 @@ struct TuningMenu
     // parameterTree: the instance's parameter tree state, which holds "mpeEnabled".
     // onHighlighted: shows a row's description in the status bar (may be empty).
     static juce::PopupMenu build (const SharedState& sharedState, juce::ValueTree parameterTree,
-                                  std::function<void (const StatusMessageSource&)> onHighlighted);
+                                  std::function<void (TuningPopupMenuItem&)> onHighlighted);
 
     // The names of the tuning presets in table order, as the ids of a built menu refer to them.
     static juce::StringArray getPresetNames();

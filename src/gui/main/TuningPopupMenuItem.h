@@ -23,7 +23,7 @@ public:
 
     // Called from paint when the row has just become highlighted. The owner holds only weak
     // references in it: the menu may outlive the window.
-    std::function<void (const StatusMessageSource&)> onHighlighted;
+    std::function<void (TuningPopupMenuItem&)> onHighlighted;
 
 private:
     juce::String label;

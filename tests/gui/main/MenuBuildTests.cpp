@@ -237,7 +237,7 @@ TEST_F (TuningMenuTest, AHighlightedRowPutsItsDescriptionInTheStatusBar)
     shared.setHarmonicTypeId ("pentatonic_1b");
     juce::StringArray shown;
     const auto menu = TuningMenu::build (shared, processor.parameterState.state,
-                                         [&] (const StatusMessageSource& s) { shown.add (s.getStatusMessage()); });
+                                         [&] (TuningPopupMenuItem& s) { shown.add (s.getStatusMessage()); });
     auto* wolf = findRow<TuningPopupMenuItem> (menu, idOf ("JI - (10/9)"));
     ASSERT_NE (wolf, nullptr);
     EXPECT_TRUE (wolf->isTriggeredAutomatically());   // a click chooses and closes
