@@ -8,15 +8,9 @@
 #include "processor/Parameters.h"
 #include "processor/SharedState.h"
 
-namespace
-{
-const juce::Identifier mutedColumnsId { "mutedColumns" };
-
-} // namespace
-
 std::vector<bool> getMutedColumns (const APVTS& parameterState)
 {
-    const auto value = parameterState.state.getProperty (mutedColumnsId);
+    const auto value = parameterState.state.getProperty (IDs::mutedColumns);
     if (value.isVoid())
         return {};
     return parseFlagPattern (value.toString());

@@ -95,6 +95,7 @@ CORVALIN_ID (mpeUpperZone);
 CORVALIN_ID (mpeMemberChannels);
 CORVALIN_ID (accentPattern);
 CORVALIN_ID (tiePattern);
+CORVALIN_ID (mutedColumns);
 CORVALIN_ID (midiInputSetsTonic);
 CORVALIN_ID (colourScheme);
 

@@ -16,7 +16,6 @@ namespace
 const juce::Identifier paramType { "PARAM" };
 const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
-const juce::Identifier mutedColumnsId { "mutedColumns" };
 
 constexpr int maxDivisions = 64;
 constexpr int maxGridRows = 64;
@@ -265,7 +264,7 @@ void repairParameterState (juce::ValueTree& parameters)
     removeUnless (parameters, IDs::fixedEndingPosition, integerIn (0, maxDivisions - 1));
     removeUnless (parameters, IDs::accentPattern, isPatternText);
     removeUnless (parameters, IDs::tiePattern, isPatternText);
-    removeUnless (parameters, mutedColumnsId, isPatternText);
+    removeUnless (parameters, IDs::mutedColumns, isPatternText);
     removeUnless (parameters, IDs::pluginScaleFactor, numberIn (0.1, 10.0));
     removeUnless (parameters, IDs::colourScheme, [] (const juce::var& v) { return isPlainText (v, 64); });
     removeUnless (parameters, IDs::mpeMemberChannels, integerIn (1, 15));

@@ -79,6 +79,16 @@ void ColourSchemeSelector::setSelectedScheme (const juce::String& name)
         b->setToggleState (b->schemeName == name, juce::dontSendNotification);
 }
 
+juce::Rectangle<int> ColourSchemeSelector::getContentBounds() const
+{
+    const auto metrics = selectorMetrics();
+    const int width = (int) metrics.getProperty ("buttonWidth", 16);
+    const int height = (int) metrics.getProperty ("buttonHeight", 16);
+    const int spacing = (int) metrics.getProperty ("buttonSpacing", 4);
+    const int count = (int) buttons.size();
+    return { 0, 0, count > 0 ? count * width + (count - 1) * spacing : 0, count > 0 ? height : 0 };
+}
+
 void ColourSchemeSelector::resized()
 {
     if (buttons.empty())

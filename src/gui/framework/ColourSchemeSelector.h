@@ -34,6 +34,9 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override;
 
+    // The size the swatches need: one row of them with their spacing.
+    juce::Rectangle<int> getContentBounds() const;
+
     void setSelectedScheme (const juce::String& name);
     const juce::String& getSelectedScheme() const noexcept { return selectedScheme; }
     const std::vector<std::unique_ptr<ColourSchemeButton>>& getButtons() const noexcept { return buttons; }

@@ -3,7 +3,9 @@
 #include "DialogOverlay.h"
 #include "EmbeddedDocuments.h"
 #include "GridColours.h"
+#include "ControlPanelLookAndFeel.h"
 #include "SettingsDialog.h"
+#include "SharedDefaultLookAndFeel.h"
 #include "Style.h"
 #include "gui/main/MainComponent.h"
 #include "music/Identifiers.h"
@@ -56,6 +58,9 @@ CorvalinEditor::CorvalinEditor (CorvalinAudioProcessor& p)
     gridColours->tree = gridColoursDocument;
     style->setColourScheme (processor.parameterState.getColourScheme());
 
+    // Plain labels, text editors and alerts draw with our fonts and look while we are open.
+    defaultLookAndFeel = SharedDefaultLookAndFeel::acquire();
+
     mainComponent = buildMainComponent();
     addAndMakeVisible (*mainComponent);
 
@@ -79,6 +84,13 @@ juce::Component* CorvalinEditor::getCacheOverlay() const noexcept
 CorvalinEditor::~CorvalinEditor()
 {
     cancelPendingUpdate();
+    stopTimer();
+    if (cacheOverlay != nullptr)
+        animator.cancelAnimation (cacheOverlay.get(), false);
+
+    // The window goes before the look-and-feel it draws with.
+    removeAllChildren();
+    mainComponent.reset();
 }
 
 float CorvalinEditor::sanitiseScaleFactor (double stored)
@@ -103,6 +115,10 @@ std::unique_ptr<MainComponent> CorvalinEditor::buildMainComponent()
     auto& divisionsLookAndFeel = main->getDivisionsLookAndFeel();
     divisionsLookAndFeel.popupParentComponent = main.get();
     divisionsLookAndFeel.backdropComponent = this;
+
+    auto& controlPanelLookAndFeel = main->getControlPanelLookAndFeel();
+    controlPanelLookAndFeel.popupParentComponent = main.get();
+    controlPanelLookAndFeel.backdropComponent = this;
 
     main->onColourSchemeChanged = [this] { applyColourSchemeChange(); };
     return main;
@@ -199,6 +215,7 @@ void CorvalinEditor::applyColourSchemeChange()
     if (mainComponent == nullptr || mainComponent->getWidth() <= 0 || mainComponent->getHeight() <= 0)
     {
         style->setColourScheme (processor.parameterState.getColourScheme());
+        defaultLookAndFeel->refreshColours();
         recreateMainComponent();
         return;
     }
@@ -209,6 +226,7 @@ void CorvalinEditor::applyColourSchemeChange()
     showCacheOverlayImmediately();
 
     style->setColourScheme (processor.parameterState.getColourScheme());
+    defaultLookAndFeel->refreshColours();
 
     const bool settingsWereOpen = mainComponent->aboutDialogOpen;
     recreateMainComponent();
@@ -254,21 +272,26 @@ void CorvalinEditor::startFadeTransition()
 
     animator.animateComponent (cacheOverlay.get(), cacheOverlay->getBounds(), 0.0f, duration, false, 1.0, 1.0);
 
-    juce::Timer::callAfterDelay (juce::jmax (1, duration + 50), [weakThis = juce::WeakReference<CorvalinEditor> (this)]
-    {
-        auto* self = weakThis.get();
-        if (self == nullptr)
-            return;
+    // Owned, so it cannot fire after the editor has gone.
+    startTimer (juce::jmax (1, duration + 50));
+}
 
-        if (self->cacheOverlay != nullptr)
-        {
-            self->animator.cancelAnimation (self->cacheOverlay.get(), false);
-            self->removeChildComponent (self->cacheOverlay.get());
-            self->cacheOverlay.reset();
-        }
-        self->snapshot = {};
-        self->transitionActive = false;
-    });
+void CorvalinEditor::timerCallback()
+{
+    stopTimer();
+    endFadeTransition();
+}
+
+void CorvalinEditor::endFadeTransition()
+{
+    if (cacheOverlay != nullptr)
+    {
+        animator.cancelAnimation (cacheOverlay.get(), false);
+        removeChildComponent (cacheOverlay.get());
+        cacheOverlay.reset();
+    }
+    snapshot = {};
+    transitionActive = false;
 }
 
 void CorvalinEditor::recreateMainComponent()

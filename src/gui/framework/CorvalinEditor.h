@@ -7,13 +7,14 @@
 
 class CorvalinAudioProcessor;
 class MainComponent;
+class SharedDefaultLookAndFeel;
 class Style;
 class GridColours;
 
 // The plug-in's editor: a shell that loads the style, scales the 800 x 640 main window to its
 // own size at a fixed aspect ratio, remembers the scale, and rebuilds the main window behind a
 // fading picture of the old one when the colour scheme changes.
-class CorvalinEditor : public juce::AudioProcessorEditor, private juce::AsyncUpdater
+class CorvalinEditor : public juce::AudioProcessorEditor, private juce::AsyncUpdater, private juce::Timer
 {
 public:
     explicit CorvalinEditor (CorvalinAudioProcessor& processor);
@@ -46,6 +47,8 @@ private:
     class CacheOverlay;
 
     void handleAsyncUpdate() override;
+    void timerCallback() override;
+    void endFadeTransition();
     void recreateMainComponent();
     void showCacheOverlayImmediately();
     void startFadeTransition();
@@ -59,6 +62,7 @@ private:
     juce::ValueTree gridColoursDocument;
     std::shared_ptr<Style> style;
     std::shared_ptr<GridColours> gridColours;
+    std::shared_ptr<SharedDefaultLookAndFeel> defaultLookAndFeel;
     CorvalinAudioProcessor& processor;
     std::unique_ptr<MainComponent> mainComponent;
     juce::Image snapshot;

@@ -52,8 +52,16 @@ CustomLookAndFeel::CustomLookAndFeel()
     setColour (juce::ScrollBar::thumbColourId, styleColour (IDs::scrollbarColour));
     setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, styleColour (IDs::midiKeyboardKeyDownOverlayColour));
     setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, styleColour (IDs::midiKeyboardKeyDownOverlayColour));
+}
 
-    setDefaultSansSerifTypeface (fonts->mainRegularTypeface);
+// The embedded face stands in for the default sans-serif font. Not set through
+// setDefaultSansSerifTypeface, which empties JUCE's process-wide typeface cache each time a
+// look-and-feel is made.
+juce::Typeface::Ptr CustomLookAndFeel::getTypefaceForFont (const juce::Font& font)
+{
+    if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
+        return font.isBold() ? fonts->mainMediumTypeface : fonts->mainRegularTypeface;
+    return juce::LookAndFeel_V4::getTypefaceForFont (font);
 }
 
 CustomLookAndFeel::~CustomLookAndFeel() = default;

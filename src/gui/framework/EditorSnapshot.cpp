@@ -16,13 +16,20 @@ juce::Image renderEditorSnapshot (CorvalinAudioProcessor& processor, const Edito
     if (editor == nullptr)
         return {};
 
-    if (options.showSettings)
-        if (auto* corvalinEditor = dynamic_cast<CorvalinEditor*> (editor.get()))
+    // Let the first timer ticks and posted work run as they would in a host.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    if (auto* corvalinEditor = dynamic_cast<CorvalinEditor*> (editor.get()))
+    {
+        if (options.showSettings)
             if (auto* main = corvalinEditor->getMainComponent())
                 main->showSettingsDialog();
+        if (options.arrange)
+            options.arrange (*corvalinEditor);
+    }
 
-    // Let posted work (tab selection, focus) run as it would in a host before the picture.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    // Posted work of the arranged state (tab selection, focus, menus) runs before the picture.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 
     auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
 

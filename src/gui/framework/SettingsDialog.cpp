@@ -15,9 +15,9 @@ const char* const creditsText =
     "Rhythm, harmony and melody generator\n"
     "\n"
     "Made by the Vexo Audio team.\n"
-    "Design, engine and interface: Vexo Audio.\n"
     "Built with JUCE.\n"
-    "Fonts: Inter, Roboto, Open Sans and DSEG under their own licences.";
+    "Fonts: Inter, Roboto, Open Sans\n"
+    "and DSEG, under their own licences.";
 
 juce::String versionTitle()
 {
@@ -38,6 +38,7 @@ SettingsDialog::SettingsDialog (CorvalinAudioProcessor& p)
     credits->setMultiLine (true);
     credits->setReadOnly (true);
     credits->setCaretVisible (false);
+    credits->setScrollbarsShown (false);
     credits->setFont (fonts->regular13Font);
     credits->setText (creditsText, false);
     credits->setJustification (juce::Justification::topLeft);
@@ -115,9 +116,11 @@ void SettingsDialog::resized()
     const int sideBar = (int) dialogSection.getProperty ("sideBarWidth");
     const int tabHeight = (int) dialogSection.getProperty ("tabButtonHeight");
     const auto settingsSection = style->tree.getChildWithName (IDs::SettingsDialog);
-    const int selectorHeightWanted = (int) settingsSection.getProperty ("colourSchemeSelectorHeight");
+    // The style's selector size is smaller than its swatches need: the swatches win.
+    const auto swatches = colourSchemeSelector != nullptr ? colourSchemeSelector->getContentBounds() : juce::Rectangle<int>();
+    const int selectorHeightWanted = juce::jmax ((int) settingsSection.getProperty ("colourSchemeSelectorHeight"), swatches.getHeight());
     const int selectorLeft = (int) settingsSection.getProperty ("colourSchemeSelectorMarginLeft");
-    const int selectorWidth = (int) settingsSection.getProperty ("colourSchemeSelectorWidth");
+    const int selectorWidth = juce::jmax ((int) settingsSection.getProperty ("colourSchemeSelectorWidth"), swatches.getWidth());
 
     const juce::Rectangle<int> area (contentArea.getX() + m, contentArea.getY() + m,
                                      juce::jmax (0, contentArea.getWidth() - 2 * m),

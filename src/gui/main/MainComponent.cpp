@@ -1,254 +1,321 @@
 #include "MainComponent.h"
 
-#include "StatusMessageText.h"
+#include "BinaryData.h"
+#include "DirtyStateListener.h"
+#include "engine/ValueTreeChangeCallback.h"
+#include "gui/framework/GridColours.h"
 #include "gui/framework/SettingsDialog.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UIFonts.h"
-#include "music/Constants.h"
-#include "music/Identifiers.h"
+#include "music/StyleIdentifiers.h"
+#include "processor/SharedState.h"
 
 namespace
 {
-const juce::String defaultColourScheme { "BurntOrange" };
-
-juce::String readColourScheme (const juce::ValueTree& parameters)
+std::unique_ptr<juce::Drawable> makeDrawable (const void* data, int size)
 {
-    return parameters.getProperty (IDs::colourScheme, defaultColourScheme).toString();
+    return juce::Drawable::createFromImageData (data, (size_t) size);
 }
+
+// x mod n in 0 .. n-1, also for a negative x (a repaired displacement may be negative).
+int positiveModulo (int x, int n)
+{
+    return n > 0 ? ((x % n) + n) % n : 0;
+}
+
+const juce::Colour plainCircleColour { 0xffb0b0b0 };
+const juce::Identifier brightShade { "bright" };
 } // namespace
 
 MainComponent::MainComponent (CorvalinAudioProcessor& p)
     : processor (p),
-      style (Style::getInstance()),
+      scaleLabel ("Scale", {}, p.parameterState),
+      containerComponent (p),
+      gridContainer (p),
       fonts (UIFonts::getInstance()),
-      parameterTree (processor.parameterState.state),
-      colourScheme (readColourScheme (parameterTree))
+      style (Style::getInstance()),
+      mainStyle (style->tree.getChildWithName (IDs::MainComponent)),
+      lookAndFeelStyle (style->tree.getChildWithName (IDs::LookAndFeel))
 {
-    setLookAndFeel (&lookAndFeel);
+    textInputSliderLookAndFeel.cornerSize = (float) (double) lookAndFeelStyle.getProperty (IDs::cornerSize);
+    textInputSliderLookAndFeel.outlineThickness = (float) (double) lookAndFeelStyle.getProperty (IDs::outlineThickness);
 
-    titleLabel.setText ("Corvalin", juce::dontSendNotification);
-    titleLabel.setFont (fonts->light22Font);
-    titleLabel.setColour (juce::Label::textColourId, style->getColour ("textColour"));
-    addAndMakeVisible (titleLabel);
+    const auto highlight = Style::getStateColour (processor.parameterState, "highlightedBackgroundColour");
+    const auto version = juce::String (JucePlugin_VersionString);
 
-    presetLabel.setFont (fonts->regular13Font);
-    presetLabel.setColour (juce::Label::textColourId, style->getColour ("textColour"));
-    addAndMakeVisible (presetLabel);
-
-    tonicLabel.setText ("Tonic", juce::dontSendNotification);
-    tonicLabel.setFont (fonts->labelFont);
-    addAndMakeVisible (tonicLabel);
-
-    for (int i = 0; i < noteNames.size(); ++i)
-        tonicSelector.addItem (noteNames[i], i + 1);
-    tonicSelector.statusMessage = "Select the *reference note* for transposing all chords";
-    tonicSelector.onChange = [this]
+    // Logo: its dark parts take the scheme's highlight colour.
+    if (auto logo = makeDrawable (BinaryData::productLogo_svg, BinaryData::productLogo_svgSize))
     {
-        if (const auto id = tonicSelector.getSelectedId(); id > 0)
-            processor.getSharedState().setTonic (id - 1);
-    };
-    addAndMakeVisible (tonicSelector);
-
-    divisionsLabel.setText ("Divisions", juce::dontSendNotification);
-    divisionsLabel.setFont (fonts->labelFont);
-    addAndMakeVisible (divisionsLabel);
-
-    for (int i = 0; i < divisionNames.size(); ++i)
-        divisionsSelector.addShortLongItem (divisionNames[i], divisionNames[i] + " divisions per cycle", i + 1);
-    divisionsSelector.setStatusMessage ("Select the number of *divisions* of the rhythmic cycle");
-    divisionsSelector.onChange = [this]
+        logo->replaceColour (juce::Colour (0xff262626), highlight);
+        logoButton.setImages (logo.get());
+    }
+    logoButton.setTitle ("Corvalin Logo");
+    logoButton.setDescription ("Version " + version);
+    logoButton.setHelpText ("Click to see the credits and helpful links");
+    logoButton.setStatusMessage ("Version *" + version + "*");
+    logoButton.onClick = [this] { showAboutDialog(); };
+    logoButton.setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
+    logoButton.setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
+    logoButton.setAlpha (1.0f);
+    logoButton.onStateChange = [this]
     {
-        if (const auto id = divisionsSelector.getSelectedId(); id > 0)
-            processor.getSharedState().setDivisions (divisionNames[id - 1]);
+        const auto state = logoButton.getState();
+        logoButton.setAlpha (state == juce::Button::buttonOver || state == juce::Button::buttonDown ? 0.9f : 1.0f);
     };
-    addAndMakeVisible (divisionsSelector);
+    addAndMakeVisible (logoButton);
 
-    settingsButton.setStatusMessage ("Open the *settings*: instance sync, colour schemes and help");
-    settingsButton.onClick = [this] { showSettingsDialog(); };
+    // Burger button: the over image is the highlight colour darkened.
+    {
+        const auto darken = (float) (double) mainStyle.getProperty (IDs::iconHoverDarkenAmount);
+        auto normal = makeDrawable (BinaryData::burgerIcon_svg, BinaryData::burgerIcon_svgSize);
+        auto over = makeDrawable (BinaryData::burgerIcon_svg, BinaryData::burgerIcon_svgSize);
+        if (normal != nullptr && over != nullptr)
+        {
+            normal->replaceColour (juce::Colours::white, highlight);
+            over->replaceColour (juce::Colours::white, highlight.darker (darken));
+            settingsButton.setImages (normal.get(), over.get());
+        }
+    }
+    settingsButton.setColour (juce::TextButton::buttonColourId, style->getColour (IDs::comboBoxBackgroundColour));
+    settingsButton.setTitle ("Settings Menu");
+    settingsButton.setDescription ("Access settings, help, and colour themes");
+    settingsButton.setHelpText ("Click to open settings menu");
+    settingsButton.setStatusMessage ("Click for *settings*, credits and helpful links");
+    settingsButton.onClick = [this] { showBurgerMenu(); };
+
+    createUIComponents();
+    setupUIEventListeners();
+
+    scaleRadialGraph = std::make_unique<ScaleRadialGraph> (processor);
+
+    addAndMakeVisible (*scaleRadialGraph);
+    addAndMakeVisible (presetSelector);
+    addAndMakeVisible (savePresetButton);
+    addAndMakeVisible (deletePresetButton);
     addAndMakeVisible (settingsButton);
 
-    statusLine.setJustificationType (juce::Justification::centredLeft);
-    addChildComponent (statusLine);
-
-    parameterTree.addListener (this);
-    attachToSharedState();
-    processor.addSyncStateListener (this);
-
+    updateBpmControl();
     addMouseListener (this, true);
-    setSize (800, 640);
+    setupSharedStateCallback();
+    lastColourScheme = processor.parameterState.getColourScheme();
+
+    syncOffLabel.setFont (fonts->regular13Font);
+    syncOffLabel.setColour (juce::Label::textColourId,
+                            Style::getStateColour (processor.parameterState, "textColour").withAlpha ((juce::uint8) 0xB2));
+    syncOffLabel.setJustificationType (juce::Justification::centredRight);
+    addAndMakeVisible (syncOffLabel);
+    syncOffLabel.setVisible (! processor.isInstanceSyncEnabled());
+
+    processor.addSyncStateListener (this);
+    setLookAndFeel (&customLookAndFeel);
+
+    // The container's own set-up puts the grid in its first mode too; the window does it once
+    // more so a grid that skipped it still starts choosing chords.
+    gridContainer.grid.setEditMode (0);
+
+    startTimer (33);
 }
 
 MainComponent::~MainComponent()
 {
-    setLookAndFeel (nullptr);
-    removeMouseListener (this);
     processor.removeSyncStateListener (this);
-    parameterTree.removeListener (this);
-    if (listenedSharedState != nullptr)
-        listenedSharedState->state.removeListener (this);
-    delete overlay.get();
+    bpmSlider.setLookAndFeel (nullptr);
+    containerComponent.setLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
+    stopTimer();
+    removeMouseListener (this);
+    containerComponent.playStopButton.removeMouseListener (this);
+    dirtyStateListener.reset();
+    dismissOpenMenus();
+
+    for (auto* child : getChildren())
+        child->setLookAndFeel (nullptr);
+
+    // The overlay shown, and one still waiting for its posted deletion, go with the window.
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* overlay = dynamic_cast<Dialog::Overlay*> (getChildComponent (i)))
+            delete overlay;
 }
 
-void MainComponent::attachToSharedState()
+void MainComponent::dismissOpenMenus()
 {
-    if (listenedSharedState != nullptr)
-        listenedSharedState->state.removeListener (this);
-    listenedSharedState = &processor.getSharedState();
-    listenedSharedState->state.addListener (this);
-    refreshFromSharedState();
+    // A menu left open would call back into a window that no longer exists.
+    juce::PopupMenu::dismissAllActiveMenus();
 }
 
 void MainComponent::instanceSyncStateChanged()
 {
-    attachToSharedState();
+    syncOffLabel.setVisible (! processor.isInstanceSyncEnabled());
+    setupSharedStateCallback();
 }
 
-void MainComponent::refreshFromSharedState()
+void MainComponent::setupSharedStateCallback()
 {
     auto& shared = processor.getSharedState();
-    tonicSelector.setSelectedId (shared.getTonic() + 1, juce::dontSendNotification);
-    const auto divisionsIndex = divisionNames.indexOf (shared.getDivisions());
-    divisionsSelector.setSelectedId (divisionsIndex + 1, juce::dontSendNotification);
+    auto& parameterTree = processor.parameterState.state;
 
-    auto preset = shared.state.getProperty (IDs::preset).toString();
-    if (preset.isNotEmpty() && (bool) shared.state.getProperty (IDs::dirty, false))
-        preset << " *";
-    presetLabel.setText (preset, juce::dontSendNotification);
+    // Each successor exists before its predecessor goes, so exactly one of each kind remains.
+    auto dirty = std::make_unique<DirtyStateListener> (shared, shared.state, parameterTree);
+    dirtyStateListener = std::move (dirty);
+
+    auto sharedCallback = std::make_unique<ValueTreeChangeCallback> (shared.state, [this] { refreshFromSharedState(); }, true);
+    sharedStateCallback = std::move (sharedCallback);
+
+    auto parameterCallback = std::make_unique<ValueTreeChangeCallback> (parameterTree, [this] { refreshFromParameterState(); }, true);
+    parameterStateCallback = std::move (parameterCallback);
 }
 
-void MainComponent::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
+void MainComponent::setupUIEventListeners()
 {
-    if (listenedSharedState != nullptr && tree == listenedSharedState->state)
+    bpmSlider.onValueChange = [this] { tempoChanged(); };
+    tonicSelector.onChange = [this] { tonicChanged(); };
+    harmonySelector.onChange = [this] { harmonyChanged(); };
+    divisionsSelector.onChange = [this] { divisionsChanged(); };
+    if (swingSelector != nullptr)
+        swingSelector->onChange = [this] { swingChanged(); };
+    shakerButton.onClick = [this] { shakerClicked(); };
+    dawSyncButton.onClick = [this] { dawSyncClicked(); };
+    tempoMultiplierSelector.onChange = [this] { tempoMultiplierChanged(); };
+    presetSelector.comboBox.onChange = [this] { presetChosen(); };
+    savePresetButton.onClick = [this] { savePresetButtonClicked(); };
+    deletePresetButton.onClick = [this] { deletePresetButtonClicked(); };
+
+    containerComponent.playStopButton.addMouseListener (this, false);
+    gridContainer.onStatusMessage = [this] (bool show, const juce::String& text) { setStatusFromGrid (show, text); };
+}
+
+void MainComponent::timerCallback()
+{
+    auto& engine = processor.engine;
+    auto& grid = gridContainer.grid;
+
+    if (const int division = engine.currentDivision.load(); division != lastPlayedDivision)
     {
-        refreshFromSharedState();
-        return;
+        lastPlayedDivision = division;
+        grid.setCurrentDivision (division, engine.playing.load());
+
+        if (grid.pitchSlidersVisible)
+        {
+            grid.divisionPitchSliders.setDivisionStates (engine.getEmptyDivisions(), getMutedColumns (processor.parameterState));
+            grid.updateDivisionPitchSliders();
+        }
+
+        if (scaleRadialGraph != nullptr)
+        {
+            // Absent means no row is hovered: the sounding chord shows from the first beat.
+            const int hoveredRow = processor.temporaryState.getProperty (IDs::hoveredRow, -1);
+            if (hoveredRow < 0)
+            {
+                if (division >= 0 && engine.playing.load())
+                    highlightSoundingChord (division);
+                else
+                    scaleRadialGraph->clearHighlightedNotes();
+            }
+        }
     }
 
-    const auto newScheme = readColourScheme (parameterTree);
-    if (newScheme == colourScheme || processor.getSharedState().dirtySuppressionCount.load() >= 1)
-        return;
-
-    colourScheme = newScheme;
-
-    // The change may come from a control inside this window, and the owner answers it by
-    // replacing this window: report it once that control's handler has returned.
-    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<MainComponent> (this)]
+    if (const bool hostPlaying = engine.hostPlaying.load(); hostPlaying != lastHostPlaying)
     {
-        if (auto* self = weakThis.get(); self != nullptr && self->onColourSchemeChanged)
+        lastHostPlaying = hostPlaying;
+        auto& shared = processor.getSharedState();
+        const bool hostDrives = hostPlaying && shared.getDawSync();
+        auto& playButton = containerComponent.playStopButton;
+        playButton.setEnabled (! hostDrives && shared.isComplete());
+        if (hostDrives)
+            playButton.setToggleState (false, juce::dontSendNotification);
+    }
+
+    if (auto* hovered = hoveredSource.getComponent())
+        updateStatusBar (hovered);
+}
+
+void MainComponent::highlightSoundingChord (int division)
+{
+    auto& graph = *scaleRadialGraph;
+    graph.highlightColours.clear();
+
+    auto& shared = processor.getSharedState();
+    const auto cells = shared.getCellStates();
+    const auto chords = shared.getChordSequence();
+    const int numDivisions = shared.getNumDivisions();
+    auto colours = GridColours::getInstance();
+    const int numColours = colours->tree.getNumChildren();
+
+    if (division < numDivisions)
+    {
+        const int column = positiveModulo (division + shared.getRhythmicDisplacement(), numDivisions);
+        for (int row = 0; row < (int) cells.size(); ++row)
         {
-            const auto callback = self->onColourSchemeChanged;
-            callback();
+            if (column >= (int) cells[(size_t) row].size() || ! cells[(size_t) row][(size_t) column])
+                continue;
+
+            if (division < (int) chords.size() && numColours > 0)
+            {
+                const auto colour = colours->getColour (row % numColours, brightShade);
+                for (const int pitchClass : chords[(size_t) division])
+                    graph.highlightColours[positiveModulo (pitchClass, 12)] = colour;
+            }
+            break;
         }
-    });
+    }
+
+    for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
+    {
+        auto& circle = *graph.circles[(size_t) pitchClass];
+        if (! circle.inSet)
+            continue;
+
+        const auto found = graph.highlightColours.find (pitchClass);
+        const auto colour = found != graph.highlightColours.end() ? found->second : plainCircleColour;
+        if (circle.colour != colour)
+        {
+            circle.colour = colour;
+            circle.repaint();
+        }
+    }
+    graph.repaint();
 }
 
 void MainComponent::showSettingsDialog()
 {
+    auto dialog = std::make_unique<SettingsDialog> (processor);
+    dialog->setTopLeftPosition ((getWidth() - dialog->getWidth()) / 2, (getHeight() - dialog->getHeight()) / 2);
+    showOverlay (std::make_unique<Dialog::Overlay> (std::move (dialog), true));
     aboutDialogOpen = true;
-    auto newOverlay = std::make_unique<Dialog::Overlay> (std::make_unique<SettingsDialog> (processor), true);
-    newOverlay->onClose = [weakThis = juce::WeakReference<MainComponent> (this)]
-    {
-        if (auto* self = weakThis.get())
-            self->aboutDialogOpen = false;
-    };
-    showOverlay (std::move (newOverlay));
 }
 
 void MainComponent::showOverlay (std::unique_ptr<Dialog::Overlay> newOverlay)
 {
-    if (auto* previous = overlay.get())
+    // The old overlay may be the caller (a button inside it): hide it now and let it go on a
+    // later turn of the message loop. None of its handlers runs.
+    if (auto* previous = currentOverlay.get())
     {
         aboutDialogOpen = false;
-        previous->onClose = nullptr;
+        currentOverlay = nullptr;
         previous->closeAsynchronously();
     }
 
     if (newOverlay == nullptr)
         return;
 
+    // Taken before the overlay is added, so the picture never shows the dimming or the dialog.
     newOverlay->backgroundSnapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
-    overlay = newOverlay.release();
-    addAndMakeVisible (*overlay);
-    overlay->toFront (true);
+
+    // However the overlay closes (a button, Return, Escape, a click outside, a replacement),
+    // the about flag is cleared with it.
+    // A replaced overlay closes later, when the flag already belongs to its successor.
+    auto* raw = newOverlay.get();
+    auto callerOnClose = std::move (newOverlay->onClose);
+    newOverlay->onClose = [weakThis = juce::WeakReference<MainComponent> (this), raw, callerOnClose]
+    {
+        if (callerOnClose)
+            callerOnClose();
+        if (auto* self = weakThis.get(); self != nullptr && self->currentOverlay.get() == raw)
+            self->aboutDialogOpen = false;
+    };
+
+    currentOverlay = newOverlay.get();
+    addChildComponent (newOverlay.release(), -1);
+    currentOverlay->setVisible (true);
     resized();
-}
-
-void MainComponent::paint (juce::Graphics& g)
-{
-    const auto section = style->tree.getChildWithName (IDs::MainComponent);
-    const auto centre = juce::Colour::fromString (section.getProperty ("gradientCenterColour").toString());
-    const auto edge = juce::Colour::fromString (section.getProperty ("gradientEdgeColour").toString());
-    const auto cx = (float) getWidth() * (float) (double) section.getProperty ("gradientCenterX", 0.5);
-    const auto cy = (float) getHeight() * (float) (double) section.getProperty ("gradientCenterY", 0.5);
-
-    g.fillAll (edge);
-    g.setGradientFill (juce::ColourGradient (centre, cx, cy, edge, 0.0f, (float) getHeight(), true));
-    g.fillAll();
-}
-
-void MainComponent::resized()
-{
-    const auto section = style->tree.getChildWithName (IDs::MainComponent);
-    const int outer = (int) section.getProperty ("outerMargin", 15);
-    const int rowHeight = (int) section.getProperty ("rowHeight", 22);
-    const int labelHeight = (int) section.getProperty ("labelHeight", 14);
-    const int spacing = (int) section.getProperty ("controlColumnSpacing", 20);
-
-    titleLabel.setBounds (outer, outer, 240, 30);
-    presetLabel.setBounds (outer, outer + 32, 300, 20);
-    settingsButton.setBounds (getWidth() - outer - 80, outer, 80, rowHeight);
-
-    const int controlsTop = outer + 80;
-    const int tonicWidth = (int) section.getProperty ("tonicSelectorWidth", 80);
-    tonicLabel.setBounds (outer, controlsTop, tonicWidth, labelHeight);
-    tonicSelector.setBounds (outer, controlsTop + labelHeight + 2, tonicWidth, rowHeight);
-
-    const int divisionsX = outer + tonicWidth + spacing;
-    divisionsLabel.setBounds (divisionsX, controlsTop, 120, labelHeight);
-    divisionsSelector.setBounds (divisionsX, controlsTop + labelHeight + 2, 120, rowHeight);
-
-    statusLine.setBounds (outer, getHeight() - outer - 20, getWidth() - 2 * outer, 20);
-
-    if (auto* o = overlay.get())
-        o->setBounds (getLocalBounds());
-}
-
-void MainComponent::showStatusMessage (const juce::String& text, juce::Component* source)
-{
-    if (text != shownStatusText)
-    {
-        statusLine.attributedText = makeStatusMessageText (text);
-        statusLine.setText (statusLine.attributedText.getText(), juce::dontSendNotification);
-        statusLine.repaint();
-        shownStatusText = text;
-    }
-    statusLine.setVisible (true);
-    hoveredComponent = source;
-}
-
-void MainComponent::mouseEnter (const juce::MouseEvent& e)
-{
-    auto* component = e.eventComponent;
-    for (auto* c = component; c != nullptr && c != this && c->isShowing(); c = c->getParentComponent())
-    {
-        if (auto* source = dynamic_cast<StatusMessageSource*> (c))
-        {
-            const auto text = source->getStatusMessage();
-            if (text.isNotEmpty())
-                showStatusMessage (text, component);
-            return;
-        }
-    }
-
-    if (hoveredComponent.getComponent() == component)
-    {
-        statusLine.setVisible (false);
-        shownStatusText.clear();
-    }
-}
-
-void MainComponent::mouseExit (const juce::MouseEvent&)
-{
-    statusLine.setVisible (false);
-    hoveredComponent = nullptr;
 }

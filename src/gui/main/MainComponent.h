@@ -1,77 +1,184 @@
 #pragma once
 
+#include "PresetSelectorWithNav.h"
 #include "gui/framework/AccessibleMusicComboBox.h"
 #include "gui/framework/AttributedLabel.h"
 #include "gui/framework/CustomLookAndFeel.h"
+#include "gui/framework/CustomMenuButton.h"
 #include "gui/framework/DialogOverlay.h"
+#include "gui/framework/OutlineLabel.h"
 #include "gui/framework/ShortLongTextComboBox.h"
 #include "gui/framework/StatusMessageWrapper.h"
+#include "gui/framework/TextInputSliderLookAndFeel.h"
+#include "gui/grid/GridContainerComponent.h"
+#include "gui/panels/ContainerComponent.h"
+#include "gui/panels/ScaleRadialGraph.h"
+#include "gui/panels/harmony/HarmonyEditorState.h"
 #include "processor/CorvalinAudioProcessor.h"
 
 #include <functional>
 #include <memory>
 
+class DirtyStateListener;
+class ControlPanelLookAndFeel;
 class Style;
 class UIFonts;
+class ValueTreeChangeCallback;
 
-// The editor's content, laid out at 800 x 640 and scaled by the editor: background, title and
-// preset line, tonic and divisions selectors, the settings button and the status line.
+// The editor's window at 800 x 640 (the editor scales it): the top bar with logo, preset
+// selector, save, delete and settings buttons; the tonic, harmony, tuning, tempo, multiplier,
+// sync, length, clave and swing selectors; the grid; the bottom panel; the scale graph; the
+// status bar; and the dialogs shown over it. It owns no musical state: it reads the active
+// shared state and the parameter tree and writes through their setters.
+//
+// Message thread only. The timer polls atomics of the engine.
 class MainComponent : public juce::Component,
-                      public CorvalinAudioProcessor::SyncStateListener,
-                      private juce::ValueTree::Listener
+                      public juce::Timer,
+                      public CorvalinAudioProcessor::SyncStateListener
 {
 public:
     explicit MainComponent (CorvalinAudioProcessor& processor);
     ~MainComponent() override;
 
-    void paint (juce::Graphics&) override;
-    void resized() override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
-
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
     void instanceSyncStateChanged() override;
 
-    // Shows a dialog over the main window; a dialog shown earlier is closed first.
+    // (Re)attaches the dirty tracking and both refreshes to the active shared state.
+    void setupSharedStateCallback();
+
+    // Top-bar controls.
+    void createUIComponents();
+    void updateBpmControl();
+
+    // Status bar: the text of the widget under the pointer (words between asterisks emphasised).
+    void updateStatusBar (juce::Component* source);
+    static juce::AttributedString buildStatusText (const juce::String& text);
+
+    // Reactions to the state.
+    void refreshFromSharedState();
+    void refreshFromParameterState();
+    void updateTuningButtonText();
+    void rebuildHarmonySelector();
+    void selectHarmonyItem (const juce::String& harmonicTypeId);
+    void refreshClaveAndSwingSelectors (const juce::String& divisions);
+    void createClaveSelector (const juce::String& divisions);
+    void createSwingSelector (const juce::String& divisions);
+
+    // Dialogs and menus. showOverlay keeps at most one overlay; an earlier one is closed
+    // without running its handlers.
     void showOverlay (std::unique_ptr<Dialog::Overlay> overlay);
     void showSettingsDialog();
+    void showAboutDialog();
+    void showBurgerMenu();
+    void showTuningPopupMenu();
+    void showHarmonyEditor();
+    void showCustomClaveDialog();
+    void savePresetButtonClicked();
+    void deletePresetButtonClicked();
 
-    Dialog::Overlay* getOverlay() const noexcept { return overlay.get(); }
-    CustomLookAndFeel& getMainLookAndFeel() noexcept { return lookAndFeel; }
+    // The preset arrows: step through the list, never wrapping.
+    void selectPreviousPreset();
+    void selectNextPreset();
+
+    Dialog::Overlay* getOverlay() const noexcept { return currentOverlay.get(); }
+    CustomLookAndFeel& getMainLookAndFeel() noexcept { return customLookAndFeel; }
     ShortLongTextComboBox::ShortLongTextLookAndFeel& getDivisionsLookAndFeel() noexcept { return divisionsSelector.getShortLongLookAndFeel(); }
-    const AttributedLabel& getStatusLine() const noexcept { return statusLine; }
+    ControlPanelLookAndFeel& getControlPanelLookAndFeel() noexcept { return containerComponent.getControlPanelLookAndFeel(); }
+    const AttributedLabel& getStatusLine() const noexcept { return statusLabel; }
 
-    // Set by the owner; called (on a later message-loop turn) when the instance's colour
-    // scheme has changed.
+    // Set by the editor; called on a later message-loop turn when the colour scheme changed.
     std::function<void()> onColourSchemeChanged;
+    // The about (settings) dialog is open; the editor reopens it after a rebuild.
     bool aboutDialogOpen = false;
+    // Division count for which the clave and swing lists were last built.
+    int lastDivisionCount = 0;
 
 private:
-    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
-    void attachToSharedState();
-    void refreshFromSharedState();
-    void showStatusMessage (const juce::String& text, juce::Component* source);
+    void setupUIEventListeners();
+
+    // The selector reactions: each writes the control's new value into the active shared state.
+    void tempoChanged();
+    void tonicChanged();
+    void harmonyChanged();
+    void divisionsChanged();
+    void swingChanged();
+    void claveChanged();
+    void shakerClicked();
+    void dawSyncClicked();
+    void tempoMultiplierChanged();
+    void presetChosen();
+
+    void setStatusFromGrid (bool show, const juce::String& text);
+    void showStatusText (const juce::String& text);
+    void hideStatusText();
+    void showRequiredSelectionHint();
+    void highlightSoundingChord (int division);
+    bool isPlayButton (const juce::Component* component) const noexcept;
+    juce::StringArray getMissingSelections() const;
+    void dismissOpenMenus();
 
     CorvalinAudioProcessor& processor;
-    std::shared_ptr<Style> style;
-    std::shared_ptr<UIFonts> fonts;
-    CustomLookAndFeel lookAndFeel;
-    // Listeners sit on the owners' own tree objects, so they follow when a load redirects them.
-    juce::ValueTree& parameterTree;
-    SharedState* listenedSharedState = nullptr;
-    juce::String colourScheme;
+    CustomLookAndFeel customLookAndFeel;
+    TextInputSliderLookAndFeel textInputSliderLookAndFeel;
 
-    juce::Label titleLabel;
-    juce::Label presetLabel;
-    juce::Label tonicLabel;
+public:
+    // The children; other parts of the editor (and tests) reach them by name.
+    StatusMessageWrapper<juce::DrawableButton> logoButton { "Logo", juce::DrawableButton::ImageStretched };
+    StatusMessageWrapper<juce::DrawableButton> settingsButton { "Settings", juce::DrawableButton::ImageOnButtonBackground };
+    juce::Label bpmLabel { "BPM", "BPM" };
+    juce::Label bpmMultipleLabel { "BPM Multiple", "Multiple" };
+    juce::Label syncLabel { "Sync", "Sync" };
+    juce::Label tonicLabel { "Tonic", "Tonic" };
+    juce::Label tuningLabel { "Tuning", "Tuning" };
+    juce::Label harmonyLabel { "Harmony", "Harmony" };
+    juce::Label divisionsLabel { "Divisions", "Length" };
+    juce::Label swingLabel { "Swing", "Swing" };
+    juce::Label claveLabel { "Clave", "Clave" };
+    OutlineLabel scaleLabel;
+    AttributedLabel statusLabel;
+    StatusMessageWrapper<juce::TextButton> savePresetButton { juce::String (juce::CharPointer_UTF8 ("save \xe2\x86\x92")) };
+    StatusMessageWrapper<juce::TextButton> deletePresetButton { juce::String (juce::CharPointer_UTF8 ("delete \xe2\x86\x92")) };
+    StatusMessageWrapper<juce::Slider> bpmSlider;
+    std::unique_ptr<StatusMessageWrapper<juce::ComboBox>> swingSelector;
     corvalin::AccessibleMusicComboBox tonicSelector;
-    juce::Label divisionsLabel;
+    CustomMenuButton tuningButton;
+    StatusMessageWrapper<juce::ComboBox> harmonySelector;
     StatusMessageWrapper<DivisionComboBox> divisionsSelector;
-    StatusMessageWrapper<juce::TextButton> settingsButton { "Settings" };
-    AttributedLabel statusLine;
+    std::unique_ptr<StatusMessageWrapper<juce::ComboBox>> claveSelector;
+    PresetSelectorWithNav presetSelector;
+    juce::ToggleButton shakerButton;
+    StatusToggleButtonWithState dawSyncButton { "Sync" };
+    StatusMessageWrapper<juce::ComboBox> tempoMultiplierSelector;
+    juce::Label syncOffLabel { "SyncOff", "Instance sync off" };
+    ContainerComponent containerComponent;
+    GridContainerComponent gridContainer;
+    std::unique_ptr<ScaleRadialGraph> scaleRadialGraph;
 
-    juce::Component::SafePointer<juce::Component> hoveredComponent;
-    juce::String shownStatusText;
-    juce::WeakReference<Dialog::Overlay> overlay;
+private:
+    juce::WeakReference<Dialog::Overlay> currentOverlay;
+    std::shared_ptr<UIFonts> fonts;
+    std::shared_ptr<Style> style;
+    juce::ValueTree mainStyle;
+    juce::ValueTree lookAndFeelStyle;
+    std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;
+    std::unique_ptr<ValueTreeChangeCallback> parameterStateCallback;
+    std::unique_ptr<DirtyStateListener> dirtyStateListener;
+
+public:
+    // True while the pointer rests on the disabled play button: paint outlines what is missing.
+    bool requiredSelectionHintShown = false;
+    juce::String lastColourScheme;
+    HarmonyEditorState harmonyEditorState;
+
+private:
+    int lastPlayedDivision = -1;
+    bool lastHostPlaying = false;
+    juce::Component::SafePointer<juce::Component> hoveredSource;
+    juce::String statusText;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MainComponent)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)

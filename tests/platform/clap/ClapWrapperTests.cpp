@@ -2,7 +2,7 @@
 
 #include "../../host/clap/ClapTestHost.h"
 #include "ClapWrapperTestProcessor.h"
-#include "support/BareX11Display.h"
+#include "ClapX11TestSupport.h"
 #include "platform/clap/ClapPluginFactory.h"
 #include "platform/clap/ClapPluginInstance.h"
 

@@ -1,13 +1,12 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "BareX11Display.h"
+#include "ClapX11TestSupport.h"
 
 bool prepareBareX11Display()
 {
     auto* x11 = juce::X11Symbols::getInstance();
-    // Loaded here when JUCE has not loaded the library yet (early in a test process).
-    if (x11 == nullptr || ! x11->loadAllSymbols())
+    if (x11 == nullptr)
         return false;
     static ::Display* keeper = x11->xOpenDisplay (nullptr);
     if (keeper == nullptr)

@@ -1,0 +1,32 @@
+#include "BareDisplaySupport.h"
+
+#include <dlfcn.h>
+#include <initializer_list>
+
+void prepareBareXServerForWindows()
+{
+    // Loaded at run time, as JUCE loads it: the plug-in does not link libX11.
+    auto* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr)
+        return;
+
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
+    auto internAtom = reinterpret_cast<InternAtom> (dlsym (library, "XInternAtom"));
+
+    if (openDisplay == nullptr || internAtom == nullptr)
+    {
+        dlclose (library);
+        return;
+    }
+
+    // The connection stays open for the life of the process (the library too): a bare X
+    // server resets, forgetting every atom, when its last client goes.
+    if (auto* display = openDisplay (nullptr))
+        for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                  "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
+                                  "_NET_WM_STATE_HIDDEN" })
+            internAtom (display, name, 0);
+}
+

@@ -1,0 +1,117 @@
+// Snapshot options for the main window's states: presets, playback, hover, dialogs and menus.
+
+#include "SnapshotOptions.h"
+
+#include "music/Identifiers.h"
+#include "processor/PresetStorage.h"
+#include "processor/ScopedPresetLoad.h"
+#include "processor/SharedState.h"
+
+namespace
+{
+juce::String loadPreset (SnapshotContext& c)
+{
+    auto tree = loadFactoryPreset (c.value);
+    if (! tree.isValid())
+        return "no factory preset named '" + c.value + "' (one of: " + getFactoryPresetNames().joinIntoString (", ") + ")";
+
+    auto& processor = c.processor;
+    {
+        const ScopedPresetLoad load (processor, processor.getSharedState(), c.value);
+        processor.loadState (tree, true, processor.isInstanceSyncEnabled());
+        processor.engine.refreshFromState();
+    }
+    processor.getSharedState().setPreset (c.value);
+    processor.getSharedState().setDirty (false);
+    return {};
+}
+
+juce::String setSharedProperty (SnapshotContext& c)
+{
+    const auto key = c.value.upToFirstOccurrenceOf ("=", false, false).trim();
+    if (key.isEmpty() || ! c.value.containsChar ('='))
+        return "--state needs <property>=<value>, e.g. clave= or tonic=3";
+    c.processor.getSharedState().state.setProperty (key, c.value.fromFirstOccurrenceOf ("=", false, false), nullptr);
+    return {};
+}
+
+juce::String play (SnapshotContext& c)
+{
+    const int blocks = c.value.getIntValue();
+    if (blocks <= 0)
+        return "--play needs a number of blocks above 0";
+
+    auto& processor = c.processor;
+    constexpr int blockSize = 512;
+    processor.prepareToPlay (48000.0, blockSize);
+    {
+        const std::lock_guard<std::mutex> lock (processor.engine.engineMutex);
+        processor.engine.manualStart = true;
+        processor.engine.startPlayback();
+    }
+
+    juce::AudioBuffer<float> audio (juce::jmax (1, processor.getTotalNumOutputChannels()), blockSize);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < blocks; ++i)
+    {
+        midi.clear();
+        processor.processBlock (audio, midi);
+    }
+    return {};
+}
+
+juce::String setTemporaryRow (SnapshotContext& c)
+{
+    c.processor.temporaryState.setProperty (IDs::hoveredRow, c.value.getIntValue(), nullptr);
+    return {};
+}
+
+juce::String choose (const juce::String& optionName, SnapshotContext& c)
+{
+    juce::StringArray known;
+    for (auto& choice : getSnapshotChoices())
+    {
+        if (choice.optionName != optionName)
+            continue;
+        if (choice.choice == c.value)
+            return choice.arrange (c);
+        known.add (choice.choice);
+    }
+    return optionName + " knows no '" + c.value + "' (one of: " + known.joinIntoString (", ") + ")";
+}
+
+juce::String hover (SnapshotContext& c)
+{
+    auto* target = findComponentByName (*c.main, c.value);
+    if (target == nullptr)
+        return "no visible component named '" + c.value + "'";
+    movePointerOnto (*target);
+    return {};
+}
+
+juce::String onMain (SnapshotContext& c, void (MainComponent::*action)())
+{
+    (c.main->*action)();
+    return {};
+}
+
+const RegisterSnapshotOption presetOption { { "--preset", "<factory name>", "load a factory preset first", loadPreset, nullptr } };
+const RegisterSnapshotOption stateOption { { "--state", "<property>=<value>", "set a shared-state property (repeatable), e.g. clave=", setSharedProperty, nullptr } };
+const RegisterSnapshotOption playOption { { "--play", "<blocks>", "prepare, start playback and process that many blocks of 512 samples", play, nullptr } };
+const RegisterSnapshotOption hoverRowOption { { "--hover-row", "<row>", "show grid row <row> as hovered", setTemporaryRow, nullptr } };
+const RegisterSnapshotOption melodyOption { { "--melody", {}, "melody output instead of the loop",
+    [] (SnapshotContext& c) { c.processor.parameterState.state.setProperty (IDs::melodyOutput, true, nullptr); return juce::String(); }, nullptr } };
+const RegisterSnapshotOption pitchSlidersOption { { "--pitch-sliders", {}, "show the division pitch sliders instead of the cells",
+    [] (SnapshotContext& c) { c.processor.parameterState.state.setProperty (IDs::pitchSlidersVisibility, true, nullptr); return juce::String(); }, nullptr } };
+const RegisterSnapshotOption hoverOption { { "--hover", "<component name>", "rest the pointer on a component, e.g. playStopButton", nullptr, hover } };
+const RegisterSnapshotOption dialogOption { { "--dialog", "<name>", "open a dialog", nullptr, [] (SnapshotContext& c) { return choose ("--dialog", c); } } };
+const RegisterSnapshotOption menuOption { { "--menu", "<name>", "open a menu", nullptr, [] (SnapshotContext& c) { return choose ("--menu", c); } } };
+
+const RegisterSnapshotChoice aboutDialog { "--dialog", "about", [] (SnapshotContext& c) { return onMain (c, &MainComponent::showAboutDialog); } };
+const RegisterSnapshotChoice saveDialog { "--dialog", "save", [] (SnapshotContext& c) { return onMain (c, &MainComponent::savePresetButtonClicked); } };
+const RegisterSnapshotChoice deleteDialog { "--dialog", "delete", [] (SnapshotContext& c) { return onMain (c, &MainComponent::deletePresetButtonClicked); } };
+const RegisterSnapshotChoice claveDialog { "--dialog", "custom-clave", [] (SnapshotContext& c) { return onMain (c, &MainComponent::showCustomClaveDialog); } };
+const RegisterSnapshotChoice settingsDialog { "--dialog", "settings", [] (SnapshotContext& c) { return onMain (c, &MainComponent::showSettingsDialog); } };
+const RegisterSnapshotChoice tuningMenu { "--menu", "tuning", [] (SnapshotContext& c) { return onMain (c, &MainComponent::showTuningPopupMenu); } };
+const RegisterSnapshotChoice settingsMenu { "--menu", "settings", [] (SnapshotContext& c) { return onMain (c, &MainComponent::showBurgerMenu); } };
+} // namespace
