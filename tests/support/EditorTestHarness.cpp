@@ -47,7 +47,9 @@ juce::ComponentPeer& peerOf (juce::Component& component)
     if (! top->isOnDesktop())
     {
         top->setVisible (true);
-        top->addToDesktop (juce::ComponentPeer::windowHasTitleBar); // no decoration hints: a bare X server lacks their atoms
+        // The window takes no pointer events from the X server: tests running side by side on
+        // one display share its pointer, and only the events sent here may reach the editor.
+        top->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIgnoresMouseClicks);
     }
     auto* peer = top->getPeer();
     jassert (peer != nullptr);
@@ -70,9 +72,6 @@ juce::ModifierKeys buttonModifiers (const Pointer& pointer)
 void send (juce::Component& component, juce::Point<float> peerPosition, juce::ModifierKeys modifiers, juce::int64 time)
 {
     auto& peer = peerOf (component);
-    // The system pointer goes there too: JUCE's fake mouse moves (after a component is shown,
-    // hidden or moved) read it, and would otherwise send the pointer elsewhere.
-    juce::Desktop::setMousePosition (peer.localToGlobal (peerPosition).roundToInt());
     juce::ModifierKeys::currentModifiers = modifiers;
     peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peerPosition, modifiers,
                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);

@@ -95,9 +95,11 @@ TEST_F (MainWindowTimer, SoundingChordLightsTheScaleGraphUnlessARowIsHovered)
     processor.temporaryState.setProperty (IDs::hoveredRow, -1, nullptr);
     engine.playing = false;
     engine.currentDivision = -1;
-    letTimerRun();
-    for (auto& circle : graph.circles)
-        EXPECT_EQ (circle->colour, juce::Colour (0xffb0b0b0));
+    EXPECT_TRUE (editortest::pumpUntil ([&]
+    {
+        return std::all_of (graph.circles.begin(), graph.circles.end(),
+                            [] (auto& circle) { return circle->colour == juce::Colour (0xffb0b0b0); });
+    }));
 }
 
 TEST_F (MainWindowTimer, HostPlayingUnderSyncDisablesAndUntogglesThePlayButton)
