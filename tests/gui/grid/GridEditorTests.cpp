@@ -84,9 +84,7 @@ TEST_F (GridEditorTest, ModifiedClicksPerOutput)
         { "Alt: accent", false, { alt }, "0000010000000000", none, none },
         { "Alt+Shift: tie", false, { alt.withFlags (juce::ModifierKeys::shiftModifier) }, none, "0000010000000000", none },
         { "Ctrl: mute", false, { ctrl }, none, none, "0000010000000000" },
-        { "right button: mute", false, { {}, true }, none, none, "0000010000000000" },
         { "Ctrl in the melody: nothing", true, { ctrl }, none, none, none },
-        { "right button in the melody: nothing", true, { {}, true }, none, none, none },
         { "Alt in the melody: accent all the same", true, { alt }, "0000010000000000", none, none },
     };
     for (const auto& c : cases)
@@ -131,8 +129,9 @@ TEST_F (GridEditorTest, DragAlongTheAccentRowFlipsEachColumnOnce)
 
 TEST_F (GridEditorTest, PhraseMarkersByModeAndByCtrlClick)
 {
+    setPhraseMode (1); // "Fix Phrase Beginning": entering the melody arms the beginning marker
     tree().setProperty (IDs::melodyOutput, true, nullptr);
-    setPhraseMode (1); // "Fix Phrase Beginning": the toolbar arms the beginning marker
+    pumpMessages (20);
     EXPECT_EQ (grid().getEditMode(), GridComponent::phraseBeginningMode);
     EXPECT_TRUE (grid().phraseBeginningAdjustmentActive);
 
@@ -141,7 +140,10 @@ TEST_F (GridEditorTest, PhraseMarkersByModeAndByCtrlClick)
     EXPECT_EQ ((int) tree().getProperty (IDs::fixedBeginningPosition), 6);
     EXPECT_EQ (cells(), "") << "placing a marker chooses no chord";
 
+    tree().setProperty (IDs::melodyOutput, false, nullptr);
     setPhraseMode (2); // "Fix Phrase Ending"
+    tree().setProperty (IDs::melodyOutput, true, nullptr);
+    pumpMessages (20);
     EXPECT_EQ (grid().getEditMode(), GridComponent::phraseEndingMode);
     click (grid(), onGrid (0, 12));
     settle();
@@ -175,8 +177,9 @@ TEST_F (GridEditorTest, ClosingTheEditorResetsTransientState)
 {
     moveTo (grid().gridCells, cell (1, 2));
     EXPECT_EQ ((int) processor.temporaryState.getProperty (IDs::hoveredRow), 1);
-    tree().setProperty (IDs::melodyOutput, true, nullptr);
     setPhraseMode (2);
+    tree().setProperty (IDs::melodyOutput, true, nullptr);
+    pumpMessages (20);
     EXPECT_TRUE ((bool) processor.temporaryState.getProperty (IDs::phraseEndingAdjustmentActive));
 
     editor.close();

@@ -75,8 +75,8 @@ TEST_F (MainWindowTimer, SoundingChordLightsTheScaleGraphUnlessARowIsHovered)
     for (auto& circle : graph.circles)
         circle->inSet = true;
 
-    // No "hoveredRow" yet: that is no row, so the sounding chord shows at once.
-    ASSERT_FALSE (processor.temporaryState.hasProperty (IDs::hoveredRow));
+    // No row hovered ("hoveredRow" absent or -1, as the grid leaves it): the sounding chord shows at once.
+    ASSERT_LT ((int) processor.temporaryState.getProperty (IDs::hoveredRow, -1), 0);
     engine.playing = true;
     engine.currentDivision = 0;
     ASSERT_TRUE (editortest::pumpUntil ([&] { return ! graph.highlightColours.empty(); }));
