@@ -30,7 +30,11 @@ juce::MemoryBlock frozenMelodyProject()
 class ContainerTest : public OpenEditorTest
 {
 protected:
-    ContainerTest() { panel.setSize (800, 265); }
+    ContainerTest()
+    {
+        panel.setSize (800, 265);
+        editortest::pumpMessages (10); // the panel's first refresh
+    }
 
     void pumpRefresh() { editortest::pumpMessages (20); }
 
@@ -49,8 +53,8 @@ TEST_F (ContainerTest, TheUpperHalfPlaysTheLoopTheLowerTheMelodyAndTheUsersSwitc
 
     editortest::click (panel.outputToggle, lower);
     EXPECT_TRUE (melodyOutput (processor));
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return panel.melodyControls.isVisible(); }));
-    EXPECT_FALSE (panel.corvalinControls.isVisible());
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! panel.corvalinControls.isVisible(); }));
+    EXPECT_TRUE (panel.melodyControls.isVisible());
     EXPECT_TRUE (panel.melodyRange->isVisible());
     EXPECT_FALSE (panel.accompanimentRange->isVisible());
     EXPECT_TRUE (generateEvents.events.empty()) << "Generate was on already";
@@ -225,7 +229,7 @@ TEST_F (BottomPanelInEditorTest, ThePhraseModeMenuOpensInsideTheEditorWindow)
     ASSERT_NE (panel, nullptr);
 
     processor.parameterState.state.setProperty (IDs::melodyOutput, true, nullptr);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return panel->melodyControls.isShowing(); }));
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return panel->melodyControls.isVisible(); }));
 
     const auto childrenBefore = main->getNumChildComponents();
     editortest::click (panel->melodyControls.phraseModeBox);
