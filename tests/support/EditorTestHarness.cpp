@@ -70,6 +70,9 @@ juce::ModifierKeys buttonModifiers (const Pointer& pointer)
 void send (juce::Component& component, juce::Point<float> peerPosition, juce::ModifierKeys modifiers, juce::int64 time)
 {
     auto& peer = peerOf (component);
+    // The system pointer goes there too: JUCE's fake mouse moves (after a component is shown,
+    // hidden or moved) read it, and would otherwise send the pointer elsewhere.
+    juce::Desktop::setMousePosition (peer.localToGlobal (peerPosition).roundToInt());
     juce::ModifierKeys::currentModifiers = modifiers;
     peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peerPosition, modifiers,
                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
