@@ -63,7 +63,8 @@ void MainComponent::showHarmonyEditor()
         if (sameHarmony)
             state.state.sendPropertyChangeMessage (IDs::harmonicTypeId);
 
-        juce::ignoreUnused (oldCount); // PENDING: fold the rows with remapCellRows once it lands
+        // Not yet: folding the grid rows to the new count (remapCellRows of the harmony selector).
+        juce::ignoreUnused (oldCount);
 
         self->rebuildHarmonySelector();
         self->selectHarmonyItem (newId);
