@@ -157,7 +157,7 @@ void MainComponent::setupSharedStateCallback()
     auto& parameterTree = processor.parameterState.state;
 
     // Each successor exists before its predecessor goes, so exactly one of each kind remains.
-    auto dirty = std::make_unique<DirtyStateListener> (shared, shared.state, parameterTree);
+    auto dirty = std::make_unique<DirtyStateListener> (processor, shared);
     dirtyStateListener = std::move (dirty);
 
     auto sharedCallback = std::make_unique<ValueTreeChangeCallback> (shared.state, [this] { refreshFromSharedState(); }, true);

@@ -1,0 +1,109 @@
+#include "SettingsMenu.h"
+
+#include "ColourSchemePopupMenuItem.h"
+#include "TogglePopupMenuItem.h"
+#include "gui/framework/HelpComponent.h"
+#include "music/Identifiers.h"
+#include "processor/CorvalinAudioProcessor.h"
+#include "processor/PresetFileAccess.h"
+
+namespace
+{
+void addCustomRow (juce::PopupMenu& menu, int id, const juce::String& title,
+                   std::unique_ptr<juce::PopupMenu::CustomComponent> row)
+{
+    juce::PopupMenu::Item item (title);
+    item.itemID = id;
+    item.customComponent = row.release();
+    menu.addItem (std::move (item));
+}
+
+void addLink (juce::PopupMenu& menu, const juce::String& text, const char* link,
+              const std::function<void (const juce::URL&)>& openInBrowser)
+{
+    menu.addItem (text, [openInBrowser, url = juce::URL (link)]
+    {
+        if (openInBrowser)
+            openInBrowser (url);
+    });
+}
+} // namespace
+
+void SettingsMenu::copySettings (CorvalinAudioProcessor& processor)
+{
+    juce::SystemClipboard::copyTextToClipboard (processor.getSharedState().toXmlString());
+}
+
+bool SettingsMenu::pasteSettings (CorvalinAudioProcessor& processor)
+{
+    const auto text = juce::SystemClipboard::getTextFromClipboard();
+
+    // JUCE's parser takes a cut-off document as far as it goes, and the state would then fill
+    // the missing values with defaults: only a complete document may replace the settings.
+    if (! isCompleteXmlDocument (text))
+        return false;
+
+    return processor.getSharedState().loadFromXmlString (text);
+}
+
+bool SettingsMenu::isCompleteXmlDocument (const juce::String& text)
+{
+    const auto xml = parseUntrustedXml (text);
+
+    if (xml == nullptr)
+        return false;
+
+    const auto trimmed = text.trimEnd();
+    return trimmed.endsWith ("</" + xml->getTagName() + ">")
+        || (trimmed.endsWith ("/>") && xml->getNumChildElements() == 0);
+}
+
+juce::PopupMenu SettingsMenu::build (CorvalinAudioProcessor& processor, const Actions& actions)
+{
+    juce::PopupMenu menu;
+
+    menu.addItem ("About", [showAbout = actions.showAbout]
+    {
+        if (showAbout)
+            showAbout();
+    });
+    menu.addSeparator();
+    addLink (menu, "User Guide", HelpComponent::userGuideLink, actions.openInBrowser);
+    addLink (menu, "Video Tutorials", HelpComponent::videoLink, actions.openInBrowser);
+    menu.addSeparator();
+
+    const bool syncOn = processor.isInstanceSyncEnabled();
+    auto sync = std::make_unique<TogglePopupMenuItem> ("Sync Instances", syncOn);
+    sync->onToggle = [&processor, reopen = actions.reopen] (bool on)
+    {
+        processor.setInstanceSyncEnabled (on);
+
+        // Copy and paste change their enablement with the switch: show a fresh menu. JUCE does
+        // not close an open menu when another one is shown, so close this one first.
+        juce::MessageManager::callAsync ([reopen]
+        {
+            juce::PopupMenu::dismissAllActiveMenus();
+
+            if (reopen)
+                reopen();
+        });
+    };
+    addCustomRow (menu, syncInstancesId, "Sync Instances", std::move (sync));
+
+    menu.addItem ("Copy Settings", ! syncOn, false, [&processor] { copySettings (processor); });
+    menu.addItem ("Paste Settings", ! syncOn, false, [&processor] { pasteSettings (processor); });
+
+    auto parameterTree = processor.parameterState.state;
+    auto midiToTonic = std::make_unique<TogglePopupMenuItem> ("MIDI to Tonic",
+                                                              (bool) parameterTree.getProperty (IDs::midiInputSetsTonic, false));
+    midiToTonic->onToggle = [parameterTree] (bool on) mutable
+    {
+        parameterTree.setProperty (IDs::midiInputSetsTonic, on, nullptr);
+    };
+    addCustomRow (menu, midiToTonicId, "MIDI to Tonic", std::move (midiToTonic));
+
+    menu.addSeparator();
+    addCustomRow (menu, colourThemeId, "Colour Theme", std::make_unique<ColourSchemePopupMenuItem> (processor.parameterState));
+
+    return menu;
+}
