@@ -2,6 +2,7 @@
 
 #include "MainComponent.h"
 
+#include "HarmonyItems.h"
 #include "gui/panels/harmony/HarmonyEditorDialog.h"
 #include "music/Identifiers.h"
 #include "processor/HarmonyPresetLibrary.h"
@@ -63,8 +64,8 @@ void MainComponent::showHarmonyEditor()
         if (sameHarmony)
             state.state.sendPropertyChangeMessage (IDs::harmonicTypeId);
 
-        // Not yet: folding the grid rows to the new count (remapCellRows of the harmony selector).
-        juce::ignoreUnused (oldCount);
+        if (const auto newCount = state.getNumChords(); newCount != oldCount)
+            state.setCellStates (remapCellRows (cells, oldCount, newCount));
 
         self->rebuildHarmonySelector();
         self->selectHarmonyItem (newId);

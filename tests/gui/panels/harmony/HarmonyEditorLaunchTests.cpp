@@ -56,6 +56,7 @@ TEST_F (HarmonyEditorLaunchTest, SelectHandsTheHarmonyOverAndAnUnreadableIdChang
 {
     ASSERT_TRUE (HarmonyPresetWriter::save ("Two", "custom_2", { { 0, 4, 7 }, { 5, 9 } }).wasOk());
     shared().setHarmonicTypeId ("overtone_1");
+    shared().setCellStates ({ { true, false }, { false, true }, { false, false } });
 
     auto& dialog = openHarmonyEditor();
     dialog.onHarmonySelected ("custom_404");
@@ -66,6 +67,7 @@ TEST_F (HarmonyEditorLaunchTest, SelectHandsTheHarmonyOverAndAnUnreadableIdChang
     editortest::click (dialog.getSelectButton());
     EXPECT_EQ (shared().getHarmonicTypeId(), "custom_2");
     EXPECT_EQ (shared().getNumChords(), 2);
+    EXPECT_EQ (shared().getCellStates().size(), 2u); // three rows folded into two
     EXPECT_TRUE (overlayGone());
 }
 
