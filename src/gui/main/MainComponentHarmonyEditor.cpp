@@ -2,6 +2,7 @@
 
 #include "MainComponent.h"
 
+#include "HarmonyItems.h"
 #include "gui/panels/harmony/HarmonyEditorDialog.h"
 #include "music/Identifiers.h"
 #include "processor/HarmonyPresetLibrary.h"
@@ -63,7 +64,8 @@ void MainComponent::showHarmonyEditor()
         if (sameHarmony)
             state.state.sendPropertyChangeMessage (IDs::harmonicTypeId);
 
-        juce::ignoreUnused (oldCount); // PENDING: fold the rows with remapCellRows once it lands
+        if (const auto newCount = state.getNumChords(); newCount != oldCount)
+            state.setCellStates (remapCellRows (cells, oldCount, newCount));
 
         self->rebuildHarmonySelector();
         self->selectHarmonyItem (newId);

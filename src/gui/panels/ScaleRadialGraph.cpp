@@ -21,7 +21,8 @@ ScaleRadialGraph::ScaleRadialGraph (CorvalinAudioProcessor& p)
     updateFromState();
     attachToSharedState();
     processor.outputKeyboardState.addListener (this);
-    temporaryStateCallback = std::make_unique<ValueTreeChangeCallback> (temporaryState, [this] { showHoveredRow(); }, false);
+    // Called at once too: a window rebuilt while the pointer rests on a grid row shows its chord.
+    temporaryStateCallback = std::make_unique<ValueTreeChangeCallback> (temporaryState, [this] { showHoveredRow(); }, true);
     processor.addSyncStateListener (this);
 }
 
