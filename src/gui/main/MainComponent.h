@@ -96,6 +96,8 @@ public:
     bool aboutDialogOpen = false;
     // Division count for which the clave and swing lists were last built.
     int lastDivisionCount = 0;
+    // Divisions text they were built for: "12 (4x3)" and "12 (3x4)" share the count, not the beats.
+    juce::String lastClaveAndSwingDivisions;
 
 private:
     void setupUIEventListeners();
@@ -120,6 +122,8 @@ private:
     bool isPlayButton (const juce::Component* component) const noexcept;
     juce::StringArray getMissingSelections() const;
     void dismissOpenMenus();
+
+    bool rebuildingClaveAndSwing = false; // the rebuild writes the state, whose refresh asks again
 
     CorvalinAudioProcessor& processor;
     CustomLookAndFeel customLookAndFeel;

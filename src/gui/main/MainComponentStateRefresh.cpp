@@ -1,66 +1,176 @@
-// How the main window follows the active shared state and the parameter tree.
-//
-// Placeholder bodies: a plain refresh of what the window's controls show. The full refresh
-// with dirty tracking replaces them.
+// How the main window follows the active shared state and the parameter tree: every control
+// shows what the trees hold, after a host restore, a preset load, a paste or another synced
+// instance's edit.
 
 #include "MainComponent.h"
 
+#include "gui/main/ClaveAndSwingItems.h"
 #include "gui/main/PatternTexts.h"
+#include "gui/main/PresetLoad.h"
 #include "music/ClaveMap.h"
 #include "music/Constants.h"
 #include "music/Identifiers.h"
+#include "music/NoteSpelling.h"
+#include "processor/PresetStorage.h"
 #include "processor/SharedState.h"
+
+#include <set>
+
+namespace
+{
+// Why the play button is disabled, or what it will do.
+juce::String makePlayStatusText (const SharedState& state, bool playEnabled, bool hostDriven, bool playing)
+{
+    if (playEnabled)
+        return playing ? "Stop *playback* of this instrument" : "Start *playback* of this instrument";
+
+    if (hostDriven)
+        return "Playback controlled by *DAW* - stop DAW to use internal playback";
+
+    if (const auto harmony = state.getHarmonicType(); harmony <= 0 && harmony != -1)
+        return "Select a *harmony* to enable playback";
+    if (state.getDivisions().isEmpty())
+        return "Set the *length* (divisions) to enable playback";
+    if (state.getSwing().isEmpty())
+        return "Select a *swing* pattern to enable playback";
+    if (state.getClave().isEmpty())
+        return "Select a *clave* pattern to enable playback";
+
+    return {};
+}
+
+// "Scale: " and the names of every note of every chord above the tonic, spelt within that set.
+juce::String makeScaleText (int tonic, const ChordList& chords)
+{
+    if (tonic < 0 || chords.empty())
+        return "Scale: N/A";
+
+    std::set<int> pitches;
+    for (const auto& chord : chords)
+        for (const auto note : chord)
+            pitches.insert (note + tonic);
+
+    juce::StringArray names;
+    for (const auto pitch : pitches)
+        names.add (getNoteName (pitches, pitch));
+
+    return "Scale: " + names.joinIntoString (" ");
+}
+
+// The factor of a playback-rate text: "3/4" -> 0.75, "2" -> 2; a malformed fraction is 1.
+double parseRate (const juce::String& text)
+{
+    if (! text.containsChar ('/'))
+        return text.getDoubleValue();
+
+    juce::StringArray parts;
+    parts.addTokens (text, "/", "");
+
+    if (parts.size() != 2 || parts[1].getDoubleValue() == 0.0)
+        return 1.0;
+
+    return parts[0].getDoubleValue() / parts[1].getDoubleValue();
+}
+} // namespace
 
 void MainComponent::refreshFromSharedState()
 {
     auto& shared = processor.getSharedState();
+    auto& engine = processor.engine;
+    const auto complete = shared.isComplete();
 
-    tonicSelector.setSelectedId (shared.getTonic() + 1, juce::dontSendNotification);
-    selectHarmonyItem (shared.getHarmonicTypeId());
+    savePresetButton.setEnabled (complete);
 
-    const auto divisions = shared.getDivisions();
-    divisionsSelector.setSelectedId (divisionNames.indexOf (divisions) + 1, juce::dontSendNotification);
-    if (const int count = shared.getNumDivisions(); count != lastDivisionCount)
-    {
-        lastDivisionCount = count;
-        refreshClaveAndSwingSelectors (divisions);
-    }
-    if (claveSelector != nullptr)
-        claveSelector->setText (shared.getClave(), juce::dontSendNotification);
-    if (swingSelector != nullptr)
-        swingSelector->setText (shared.getSwing(), juce::dontSendNotification);
-
-    dawSyncButton.setToggleState (shared.getDawSync(), juce::dontSendNotification);
-    tempoMultiplierSelector.setEnabled (shared.getDawSync());
-    tempoMultiplierSelector.setSelectedId (tempoMultipliers.indexOf (shared.getTempoMultiplier()) + 1, juce::dontSendNotification);
-    bpmSlider.setValue (shared.getBpm(), juce::dontSendNotification);
-    updateBpmControl();
-    updateTuningButtonText();
-
-    auto preset = shared.getPreset();
-    if (preset.isNotEmpty() && shared.isDirty())
-        preset << " *";
-    presetSelector.comboBox.setText (preset, juce::dontSendNotification);
-
+    const auto dawSync = shared.getDawSync();
+    const auto hostDriven = dawSync && engine.hostPlaying.load();
+    const auto playEnabled = complete && ! hostDriven;
     auto& playButton = containerComponent.playStopButton;
-    playButton.setEnabled (shared.isComplete() && ! (processor.engine.hostPlaying.load() && shared.getDawSync()));
+    playButton.setEnabled (playEnabled);
+    playButton.setStatusMessage (makePlayStatusText (shared, playEnabled, hostDriven, engine.playing.load()));
 
     GridState gridState;
     gridState.cells = shared.getCellStates();
     gridState.rhythmicDisplacement = shared.getRhythmicDisplacement();
-    gridState.fixedBeginningPosition = processor.parameterState.state.getProperty (IDs::fixedBeginningPosition);
-    gridState.fixedEndingPosition = processor.parameterState.state.getProperty (IDs::fixedEndingPosition);
+    gridState.fixedEndingPosition = processor.parameterState.state.getProperty (IDs::fixedEndingPosition, 0);
+    gridState.fixedBeginningPosition = processor.parameterState.state.getProperty (IDs::fixedBeginningPosition, 0);
     gridState.mutedColumns = getMutedColumns (processor.parameterState);
     gridContainer.grid.setGridState (gridState, false);
-    gridContainer.grid.setCurrentDivision (processor.engine.currentDivision.load(), processor.engine.playing.load());
+    gridContainer.grid.setCurrentDivision (engine.currentDivision.load(), engine.playing.load());
 
+    // Divisions, clave and swing. A value that is not stored (or not offered) shows nothing
+    // selected rather than the last choice.
+    const auto divisions = shared.getDivisions();
+
+    if (divisions.isNotEmpty())
+    {
+        const auto count = shared.getNumDivisions();
+
+        if (count != lastDivisionCount || divisions != lastClaveAndSwingDivisions || claveSelector == nullptr
+            || swingSelector == nullptr || claveSelector->getNumItems() == 0 || swingSelector->getNumItems() == 0)
+        {
+            lastDivisionCount = count;
+            refreshClaveAndSwingSelectors (divisions);
+        }
+
+        divisionsSelector.setSelectedId (divisionNames.indexOf (divisions) + 1, juce::dontSendNotification);
+    }
+    else
+    {
+        divisionsSelector.setSelectedId (0, juce::dontSendNotification);
+    }
+
+    if (claveSelector != nullptr)
+        showClaveInSelector (*claveSelector, shared.getClave());
+
+    if (swingSelector != nullptr)
+        swingSelector->setSelectedId (findSwingItemId (*swingSelector, shared.getSwing()), juce::dontSendNotification);
+
+    shakerButton.setToggleState (shared.getShaker(), juce::dontSendNotification);
+    dawSyncButton.setToggleState (dawSync, juce::dontSendNotification);
+
+    selectHarmonyItem (shared.getHarmonicTypeId());
+
+    presetSelector.comboBox.setText (presetload::makePresetDisplayText (shared), juce::dontSendNotification);
+
+    const auto preset = shared.getPreset();
+    deletePresetButton.setEnabled (preset.isNotEmpty()
+                                   && ! getFactoryPresetNames().contains (presetload::presetNameFromShownText (preset)));
+
+    tonicSelector.setSelectedId (shared.getTonic() + 1, juce::dontSendNotification);
+    updateTuningButtonText();
+    tempoMultiplierSelector.setEnabled (dawSync);
+
+    if (! dawSync)
+    {
+        bpmSlider.setValue (shared.getBpm(), juce::sendNotificationAsync);
+    }
+    else
+    {
+        // The host's tempo times the playback rate; the slider's handler stores it, rounded.
+        const auto rate = shared.getTempoMultiplier();
+        tempoMultiplierSelector.setText (rate, juce::dontSendNotification);
+        bpmSlider.setValue (parseRate (rate) * shared.getDawBpm(), juce::sendNotificationAsync);
+    }
+
+    scaleLabel.setText (makeScaleText (shared.getTonic(), shared.getChords()), juce::dontSendNotification);
+
+    updateBpmControl();
     repaint();
 }
 
 void MainComponent::refreshFromParameterState()
 {
     const auto scheme = processor.parameterState.getColourScheme();
-    if (scheme == lastColourScheme || processor.getSharedState().dirtySuppressionCount.load() >= 1)
+
+    // The first call comes from the constructor: the window is being built in this scheme. Taking
+    // it for a change would rebuild the window, whose constructor would do the same, for ever.
+    if (lastColourScheme.isEmpty())
+    {
+        lastColourScheme = scheme;
+        return;
+    }
+
+    if (scheme == lastColourScheme || processor.getSharedState().dirtySuppressionCount.load() > 0)
         return;
 
     lastColourScheme = scheme;
@@ -80,6 +190,11 @@ void MainComponent::refreshFromParameterState()
 void MainComponent::updateTuningButtonText()
 {
     auto& shared = processor.getSharedState();
-    tuningButton.setButtonText (shared.getTuningEnabled() && shared.getTuningPreset().isNotEmpty() ? shared.getTuningPreset()
-                                                                                                   : juce::String ("12-TET"));
+    const auto text = shared.getTuningEnabled() ? shared.getTuningPreset() : juce::String ("Default");
+
+    if (text != tuningButton.getButtonText())
+    {
+        tuningButton.setButtonText (text);
+        tuningButton.repaint();
+    }
 }

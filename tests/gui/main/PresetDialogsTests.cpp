@@ -210,6 +210,7 @@ TEST_F (PresetDialogsTest, DeleteRemovesTheStoredPresetAndKeepsTheSettings)
         for (const auto& name : c.existing)
             storeUserPreset (name);
 
+        shared().setDawSync (false); // with host sync on, the window stores the host's tempo as "bpm"
         shared().setBpm (97);
         shared().setPreset (c.deleted);
         shared().setDirty (true);   // shown with the mark: still the right file
