@@ -6,7 +6,9 @@
 #include "gui/framework/CustomLookAndFeel.h"
 #include "gui/framework/CustomMenuButton.h"
 #include "gui/framework/DialogOverlay.h"
+#include "gui/framework/HelpComponent.h"
 #include "gui/framework/OutlineLabel.h"
+#include "gui/framework/SettingsMenuLookAndFeel.h"
 #include "gui/framework/ShortLongTextComboBox.h"
 #include "gui/framework/StatusMessageWrapper.h"
 #include "gui/framework/TextInputSliderLookAndFeel.h"
@@ -96,6 +98,8 @@ public:
     bool aboutDialogOpen = false;
     // Division count for which the clave and swing lists were last built.
     int lastDivisionCount = 0;
+    // How the settings menu's help links open; tests replace it so no browser starts.
+    HelpComponent::LinkActions linkActions = HelpComponent::LinkActions::system();
 
 private:
     void setupUIEventListeners();
@@ -123,6 +127,7 @@ private:
 
     CorvalinAudioProcessor& processor;
     CustomLookAndFeel customLookAndFeel;
+    SettingsMenuLookAndFeel settingsMenuLookAndFeel;
     TextInputSliderLookAndFeel textInputSliderLookAndFeel;
 
 public:
