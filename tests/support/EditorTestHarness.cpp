@@ -47,7 +47,9 @@ juce::ComponentPeer& peerOf (juce::Component& component)
     if (! top->isOnDesktop())
     {
         top->setVisible (true);
-        top->addToDesktop (juce::ComponentPeer::windowHasTitleBar); // no decoration hints: a bare X server lacks their atoms
+        // The window takes no pointer events from the X server: tests running side by side on
+        // one display share its pointer, and only the events sent here may reach the editor.
+        top->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIgnoresMouseClicks);
     }
     auto* peer = top->getPeer();
     jassert (peer != nullptr);

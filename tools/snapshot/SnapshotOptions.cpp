@@ -32,7 +32,7 @@ void movePointerOnto (juce::Component& component)
     if (! top->isOnDesktop())
     {
         top->setVisible (true);
-        top->addToDesktop (juce::ComponentPeer::windowHasTitleBar); // no decoration hints: a bare X server lacks their atoms
+        top->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIgnoresMouseClicks);
     }
     if (auto* peer = top->getPeer())
     {

@@ -96,8 +96,10 @@ MainComponent::MainComponent (CorvalinAudioProcessor& p)
 
     updateBpmControl();
     addMouseListener (this, true);
-    setupSharedStateCallback();
+    // Known before the first refresh runs, which would otherwise take the scheme for a change
+    // and rebuild the window again, without end.
     lastColourScheme = processor.parameterState.getColourScheme();
+    setupSharedStateCallback();
 
     syncOffLabel.setFont (fonts->regular13Font);
     syncOffLabel.setColour (juce::Label::textColourId,

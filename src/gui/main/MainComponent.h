@@ -156,7 +156,7 @@ public:
     std::unique_ptr<StatusMessageWrapper<juce::ComboBox>> claveSelector;
     PresetSelectorWithNav presetSelector;
     juce::ToggleButton shakerButton;
-    StatusToggleButtonWithState dawSyncButton { "Sync" };
+    StatusToggleButtonWithState dawSyncButton; // named "Sync", no text: its caption is syncLabel
     StatusMessageWrapper<juce::ComboBox> tempoMultiplierSelector;
     juce::Label syncOffLabel { "SyncOff", "Instance sync off" };
     ContainerComponent containerComponent;

@@ -48,11 +48,13 @@ void MainComponent::showStatusText (const juce::String& text)
     statusLabel.setVisible (true);
 }
 
+// The label keeps its text and statusText keeps naming it: JUCE sends the exit of the widget
+// left before the enter of the next one, and a next widget with the same text then only shows
+// the label again instead of rebuilding it.
 void MainComponent::hideStatusText()
 {
     hoveredSource = nullptr;
     statusLabel.setVisible (false);
-    statusText.clear();
 }
 
 bool MainComponent::isPlayButton (const juce::Component* component) const noexcept
@@ -113,6 +115,7 @@ void MainComponent::mouseExit (const juce::MouseEvent& event)
         grid.repaint();
         requiredSelectionHintShown = false;
         hideStatusText();
+        statusText.clear(); // the label holds the hint, not the button's own text
         repaint();
     }
 }

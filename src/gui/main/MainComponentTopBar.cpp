@@ -89,6 +89,7 @@ void MainComponent::createUIComponents()
     rebuildHarmonySelector();
     addAndMakeVisible (harmonySelector);
 
+    dawSyncButton.setName ("Sync");
     addAndMakeVisible (dawSyncButton);
     addAndMakeVisible (containerComponent);
     addAndMakeVisible (gridContainer);

@@ -99,6 +99,10 @@ void PresetSelectorWithNav::setupButton (juce::DrawableButton& button, const cha
     button.setImages (normal.get());
     button.setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
     button.setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
+    // An image-on-background button paints the text-button background: keep it clear, so the
+    // chevrons sit on the selector's own box.
+    button.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    button.setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
 
     // The darker icon while hovered or pressed; the button copies the drawable it is given.
     button.onStateChange = [&button, svgText, svgSize, colour, darkenAmount]

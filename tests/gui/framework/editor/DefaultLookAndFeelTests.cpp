@@ -1,0 +1,109 @@
+#include "support/EditorTestHarness.h"
+#include "gui/framework/CustomLookAndFeel.h"
+#include "gui/framework/SettingsDialog.h"
+#include "gui/framework/UIFonts.h"
+#include "gui/main/MainComponent.h"
+#include "music/Identifiers.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::Image paintLabel (const juce::Font& font)
+{
+    juce::Label label ("probe", "Hamburgefonstiv 128");
+    label.setFont (font);
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+    label.setBounds (0, 0, 200, 24);
+    juce::Image image (juce::Image::ARGB, 200, 24, true);
+    juce::Graphics g (image);
+    label.paintEntireComponent (g, false);
+    return image;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+juce::AlertWindow* findAlert()
+{
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+            return alert;
+    return nullptr;
+}
+
+TEST (DefaultLookAndFeel, PlainLabelsDrawInTheEmbeddedFaceWhileAnEditorIsOpen)
+{
+    const juce::Font plain (15.0f); // what a label made without a font gets
+    CorvalinAudioProcessor processor;
+    {
+        editortest::OpenEditor editor (processor);
+        const auto embedded = juce::Font (UIFonts::getInstance()->mainRegularTypeface).withHeight (15.0f);
+        EXPECT_TRUE (samePixels (paintLabel (plain), paintLabel (embedded)));
+        EXPECT_EQ (plain.getTypefacePtr()->getName(), UIFonts::getInstance()->mainRegularTypeface->getName());
+
+        // Another look-and-feel made later does not drop what is cached.
+        CustomLookAndFeel another;
+        EXPECT_TRUE (samePixels (paintLabel (plain), paintLabel (embedded)));
+    }
+
+    // Closed: JUCE's own default again, nothing of ours left behind.
+    EXPECT_EQ (dynamic_cast<CustomLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+}
+
+TEST (DefaultLookAndFeel, AlertsUseOurLookAndDoNotOutliveIt)
+{
+    CorvalinAudioProcessor processor;
+    auto editor = std::make_unique<editortest::OpenEditor> (processor);
+
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle ("File Not Found")
+                                      .withMessage ("The preset file is missing.")
+                                      .withButton ("OK"),
+                                  nullptr);
+    auto* alert = findAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_NE (dynamic_cast<CustomLookAndFeel*> (&alert->getLookAndFeel()), nullptr);
+
+    juce::Component::SafePointer<juce::Component> watch (alert);
+    editor.reset();
+    EXPECT_TRUE (watch == nullptr || ! watch->isVisible());
+    editortest::pumpUntil ([&] { return watch == nullptr; }, 500);
+    EXPECT_EQ (watch.getComponent(), nullptr);
+}
+
+TEST (SettingsDialogLayout, SchemeSwatchesAndCreditsFitTheirSpace)
+{
+    CorvalinAudioProcessor processor;
+    editortest::OpenEditor editor (processor);
+    SettingsDialog dialog (processor);
+
+    auto& selector = dialog.getColourSchemeSelector();
+    ASSERT_EQ (selector.getButtons().size(), 4u);
+    for (auto& swatch : selector.getButtons())
+        EXPECT_TRUE (selector.getLocalBounds().contains (swatch->getBounds())) << swatch->schemeName;
+
+    auto* credits = dynamic_cast<juce::TextEditor*> (&dialog.getTabContent (1));
+    ASSERT_NE (credits, nullptr);
+    EXPECT_LE (credits->getTextHeight(), credits->getHeight());
+    EXPECT_LE (credits->getTextWidth(), credits->getWidth());
+}
+
+TEST (ColourSchemeFade, TheCleanUpTimerGoesWithTheEditor)
+{
+    CorvalinAudioProcessor processor;
+    auto editor = std::make_unique<editortest::OpenEditor> (processor);
+    processor.parameterState.state.setProperty (IDs::colourScheme, "SageGreen", nullptr);
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return (*editor)->isTransitionActive(); }, 1000));
+
+    editor.reset(); // mid-fade
+    editortest::pumpMessages (400); // longer than the fade: nothing may fire on the dead editor
+}
+} // namespace
