@@ -6,7 +6,9 @@
 #include "gui/framework/CustomLookAndFeel.h"
 #include "gui/framework/CustomMenuButton.h"
 #include "gui/framework/DialogOverlay.h"
+#include "gui/framework/HelpComponent.h"
 #include "gui/framework/OutlineLabel.h"
+#include "gui/framework/SettingsMenuLookAndFeel.h"
 #include "gui/framework/ShortLongTextComboBox.h"
 #include "gui/framework/StatusMessageWrapper.h"
 #include "gui/framework/TextInputSliderLookAndFeel.h"
@@ -98,6 +100,8 @@ public:
     int lastDivisionCount = 0;
     // Divisions text they were built for: "12 (4x3)" and "12 (3x4)" share the count, not the beats.
     juce::String lastClaveAndSwingDivisions;
+    // How the settings menu's help links open; tests replace it so no browser starts.
+    HelpComponent::LinkActions linkActions = HelpComponent::LinkActions::system();
 
 private:
     void setupUIEventListeners();
@@ -127,6 +131,7 @@ private:
 
     CorvalinAudioProcessor& processor;
     CustomLookAndFeel customLookAndFeel;
+    SettingsMenuLookAndFeel settingsMenuLookAndFeel;
     TextInputSliderLookAndFeel textInputSliderLookAndFeel;
 
 public:

@@ -1,5 +1,6 @@
 #include "SavePresetDialog.h"
 
+#include "DialogTextEditor.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UIFonts.h"
 #include "processor/PresetStorage.h"
@@ -36,6 +37,7 @@ SavePresetDialog::SavePresetDialog (const juce::String& title, const juce::Strin
     descriptionLabel.setMinimumHorizontalScale (0.7f);
 
     addAndMakeVisible (nameEditor);
+    styleDialogTextEditor (nameEditor);
     nameEditor.setText (initialName, false);
     nameEditor.onTextChange = [this] { nameChanged(); };
     nameChanged();

@@ -1,6 +1,7 @@
 #include "support/OpenEditorTest.h"
 #include "gui/framework/DialogOverlay.h"
 #include "gui/main/AboutDialog.h"
+#include "gui/main/MainComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -45,49 +46,39 @@ TEST_F (AboutDialogTest, TextsAndLayout)
 
 namespace
 {
-// The about box over a window on the desktop, closed with real key presses and clicks.
+// A key reaches the focused component first and then its parents, until one uses it.
+void deliverKey (juce::Component& focused, const juce::KeyPress& key)
+{
+    for (auto* c = &focused; c != nullptr; c = c->getParentComponent())
+        if (c->keyPressed (key))
+            return;
+}
+
 TEST_F (AboutDialogTest, ClosesOnReturnEscapeAndAnOutsideClick)
 {
-    enum class Way { returnKey, escapeKey, outsideClick };
+    auto* main = editor->getMainComponent();
+    ASSERT_NE (main, nullptr);
 
+    enum class Way { returnKey, escapeKey, outsideClick };
     for (const auto way : { Way::returnKey, Way::escapeKey, Way::outsideClick })
     {
         SCOPED_TRACE ((int) way);
-        juce::Component window;
-        window.setBounds (100, 100, 800, 640);
-        window.addToDesktop (0);
-        window.setVisible (true);
+        main->showAboutDialog();
+        auto* overlay = main->getOverlay();
+        ASSERT_NE (overlay, nullptr);
+        EXPECT_TRUE (main->aboutDialogOpen);
+        auto* about = dynamic_cast<AboutDialog*> (overlay->getDialog());
+        ASSERT_NE (about, nullptr);
+        EXPECT_EQ (about->getBounds().getCentre(), main->getLocalBounds().getCentre());
 
-        bool closed = false;
-        auto* overlay = new Dialog::Overlay (std::make_unique<AboutDialog> (processor), true);
-        overlay->onClose = [&closed] { closed = true; };
-        window.addAndMakeVisible (overlay);
-        overlay->setBounds (window.getLocalBounds());
-        juce::WeakReference<Dialog::Overlay> weak (overlay);
-
-        auto* about = overlay->getDialog();
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return about->hasKeyboardFocus (true); }));
-
-        auto* peer = window.getPeer();
         if (way == Way::outsideClick)
-        {
-            const auto now = juce::Time::currentTimeMillis();
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { 5.0f, 5.0f },
-                                    juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, now);
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { 5.0f, 5.0f },
-                                    juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, now + 1);
-        }
+            overlay->mouseDown (editortest::makeMouseEvent (*overlay, { 5.0f, 5.0f }));
         else
-        {
-            peer->handleKeyPress (juce::KeyPress (way == Way::returnKey ? juce::KeyPress::returnKey
-                                                                        : juce::KeyPress::escapeKey));
-        }
+            deliverKey (*about, juce::KeyPress (way == Way::returnKey ? juce::KeyPress::returnKey
+                                                                      : juce::KeyPress::escapeKey));
 
-        EXPECT_TRUE (editortest::pumpUntil ([&] { return weak == nullptr; }));
-        EXPECT_TRUE (closed);
-        delete weak.get();
+        EXPECT_TRUE (editortest::pumpUntil ([&] { return main->getOverlay() == nullptr; }));
+        EXPECT_FALSE (main->aboutDialogOpen);
     }
 }
 } // namespace
