@@ -71,7 +71,7 @@ std::optional<double> readNumber (const juce::var& value)
     if (text.isEmpty() || text.length() > 40 || ! text.containsOnly ("0123456789+-.eE"))
         return std::nullopt;
 
-    const double d = text.getDoubleValue();
+    const double d = parseLeadingNumber (text);
     return std::isfinite (d) ? std::optional<double> (d) : std::nullopt;
 }
 

@@ -79,7 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const bool failAtEnd = (data[0] & 0x80) != 0;
     const bool loaded = instance->load (data + 1, size - 1, piece, failAtEnd);
     FUZZ_CHECK (! (loaded && failAtEnd));
-    runPendingMessages();
 
     if (loaded)
     {

@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     static auto* processor = new CorvalinAudioProcessor();
 
     processor->setStateInformation (data, (int) size);
-    runPendingMessages();
 
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
