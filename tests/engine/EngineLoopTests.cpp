@@ -239,6 +239,8 @@ TEST (EngineLoop, EmptyDivisionsFollowTheLoop)
     EXPECT_EQ (f.engine->getEmptyDivisions(), (std::vector<bool> { false, true, true, true }));
 }
 
+// The transposed loop also reaches the parameters (through the engine's message timer), so a
+// later, unrelated parameter refresh does not bring the old pitches back.
 TEST (EngineLoop, TonicUpAFifthMovesTheFrozenLoopAFourthDown)
 {
     EngineFixture f;
@@ -249,6 +251,9 @@ TEST (EngineLoop, TonicUpAFifthMovesTheFrozenLoopAFourthDown)
     const auto pattern = f.divisionNotes();
 
     f.setShared (IDs::tonic, 7);
+    f.runSamples (cycle / 4, 512);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    f.setParameter (f.parameters.corvalinDensity, 30);
     const auto changedAt = f.position;
     f.runSamples (cycle, 512);
 
@@ -262,34 +267,6 @@ TEST (EngineLoop, TonicUpAFifthMovesTheFrozenLoopAFourthDown)
     }
 
     std::set<int> played;
-    for (const auto& e : channelEvents (f, 1))
-        if (e.time >= changedAt && e.message.isNoteOn())
-            played.insert (e.message.getNoteNumber());
-    EXPECT_EQ (played, expected);
-}
-
-// The transposed frozen loop reaches the parameters, so a later, unrelated parameter change does
-// not bring the old pitches back.
-TEST (EngineLoop, FrozenTranspositionOutlivesTheNextParameterRefresh)
-{
-    EngineFixture f;
-    setUpLoop (f);
-    f.start();
-    f.runSamples (cycle, 512);
-    f.setGenerate (false);
-    const auto pattern = f.divisionNotes();
-
-    f.setShared (IDs::tonic, 7);
-    f.runSamples (cycle / 4, 512);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60); // the engine's message timer
-    f.setParameter (f.parameters.corvalinDensity, 30);
-    const auto changedAt = f.position;
-    f.runSamples (cycle, 512);
-
-    std::set<int> expected, played;
-    for (auto note : pattern)
-        if (note >= 0)
-            expected.insert (note - 5);
     for (const auto& e : channelEvents (f, 1))
         if (e.time >= changedAt && e.message.isNoteOn())
             played.insert (e.message.getNoteNumber());

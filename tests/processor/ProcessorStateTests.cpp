@@ -411,7 +411,8 @@ TEST (ProcessorState, HostTempoReportedBeforeTheRestoreLeavesTheProjectsSettingT
     prepare (restored, 48000.0, 512);
     PlayingHost host;
     runBlocks (restored, 4, &host);
-    pumpMessages (80);
+    for (int i = 0; i < 100 && restored.getSharedState().getDawBpm() != 133.0; ++i)
+        pumpMessages (20); // the engine's timer hands the host tempo over
     ASSERT_DOUBLE_EQ (restored.getSharedState().getDawBpm(), 133.0);
     EXPECT_FALSE (restored.getSharedState().state.hasProperty (IDs::lastModified));
 

@@ -36,16 +36,8 @@ struct WrappedCorvalin
 // A value change as a host sends it outside processing.
 void setFromHost (const WrappedCorvalin& wrapped, clap_id id, double value)
 {
-    clap_event_param_value change {};
-    change.header = { sizeof (change), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
-    change.param_id = id;
-    change.note_id = -1;
-    change.port_index = -1;
-    change.channel = -1;
-    change.key = -1;
-    change.value = value;
     InputEvents in;
-    in.add (change);
+    in.add (makeParamValueEvent (id, value));
     OutputEvents out;
     wrapped.params->flush (wrapped.plugin, in.get(), out.get());
 }
