@@ -1,5 +1,7 @@
 #include "engine/EngineTextParsing.h"
 
+#include "music/ClavePattern.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,15 +17,15 @@ double parseTempoMultiplier (const juce::String& text)
         if (tokens.size() != 2)
             return 1.0;
 
-        const auto denominator = tokens[1].getDoubleValue();
+        const auto denominator = parseLeadingNumber (tokens[1]);
         if (denominator == 0.0)
             return 1.0;
 
-        value = tokens[0].getDoubleValue() / denominator;
+        value = parseLeadingNumber (tokens[0]) / denominator;
     }
     else
     {
-        value = text.getDoubleValue();
+        value = parseLeadingNumber (text);
     }
 
     return (std::isfinite (value) && value > 0.0) ? value : 1.0;

@@ -1,5 +1,6 @@
 #include "FrozenMelodyState.h"
 
+#include "../music/ClavePattern.h"
 #include "../music/Identifiers.h"
 
 #include <limits>
@@ -25,7 +26,7 @@ int readInt (const juce::ValueTree& tree, const juce::Identifier& name, int fall
         const auto text = value->toString().trim();
         if (text.isEmpty() || ! text.containsOnly ("+-0123456789.eE"))
             return fallback;
-        number = text.getDoubleValue();
+        number = parseLeadingNumber (text);
     }
     else if (value->isInt() || value->isInt64() || value->isDouble() || value->isBool())
     {

@@ -1,6 +1,7 @@
 #include "engine/MelodyProcessor.h"
 
 #include "engine/EngineTextParsing.h"
+#include "music/ClavePattern.h"
 #include "music/CorvalinTuning.h"
 #include "music/Identifiers.h"
 #include "processor/APVTS.h"
@@ -26,12 +27,15 @@ MelodyProcessor::MelodyProcessor (Parameters& parametersToUse, APVTS& parameterS
         value.store (-1.0f);
     for (auto& value : divisionPitchCache)
         value.store (0.5f);
+    for (auto& value : transposedFrozenPitch)
+        value.store (0.5f);
 
     // Room for the largest grid, so that a running loop never allocates.
     loopNotes.reserve (64);
     divisionNotes.reserve (64);
     noteCandidates.reserve (128);
-    forcedPulses.reserve (64);
+    // The longest clave validation lets through: every digit of the longest expansion a 9.
+    forcedPulses.reserve ((size_t) maxExpandedClaveLength * 9);
     chordSequence.reserve (64);
     pulseOnsets.reserve (16);
     for (auto* flags : { &claveOnsets, &accentPattern, &mutedColumns, &tiePattern })
@@ -99,6 +103,8 @@ void MelodyProcessor::onMessageTimer()
 {
     if (hostTempoChanged.exchange (false))
         handleAsyncUpdate();
+
+    writeBackTransposedFrozenPitches();
 
     disposeReturnedCommands();
 
@@ -189,7 +195,7 @@ void MelodyProcessor::updateFromParameterState()
 
     const bool newFrozen = ! parameters.generate->get();
     const bool wasFrozen = frozen.exchange (newFrozen);
-    if (newFrozen && ! wasFrozen && ! newMelodyOutput)
+    if (newFrozen && ! wasFrozen && ! newMelodyOutput && stateLoadsRunning == 0)
         publishFrozenLoopPitches();
 
     instanceMute = parameters.instanceMute->get();
@@ -239,20 +245,39 @@ void MelodyProcessor::updateParameterCache()
         divisionPitchCache[i] = parameters.divisionPitch[i]->get();
 }
 
-void MelodyProcessor::publishFrozenLoopPitches()
+void MelodyProcessor::writeBackTransposedFrozenPitches()
 {
-    const std::lock_guard<std::mutex> lock (engineMutex);
-
-    const auto count = std::min<int> (64, (int) divisionNotes.size());
+    const auto count = std::min (64, transposedFrozenPitchCount.exchange (0));
     for (int i = 0; i < count; ++i)
     {
-        const auto note = divisionNotes[(size_t) i];
-        if (note < 0 || note > 127)
-            continue;
-
         auto* parameter = parameters.divisionPitch[(size_t) i];
         parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (getDivisionPitchValue (i, note));
+        parameter->setValueNotifyingHost (transposedFrozenPitch[(size_t) i].load());
+        parameter->endChangeGesture();
+    }
+}
+
+void MelodyProcessor::publishFrozenLoopPitches()
+{
+    // The values are read under the lock; the host hears of them after it is released, so the
+    // audio thread never waits for the host's handling of 64 parameter changes.
+    std::array<float, 64> values;
+    values.fill (-1.0f);
+    {
+        const std::lock_guard<std::mutex> lock (engineMutex);
+        const auto count = std::min<int> (64, (int) divisionNotes.size());
+        for (int i = 0; i < count; ++i)
+            if (const auto note = divisionNotes[(size_t) i]; note >= 0 && note <= 127)
+                values[(size_t) i] = getDivisionPitchValue (i, note);
+    }
+
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        if (values[i] < 0.0f)
+            continue;
+        auto* parameter = parameters.divisionPitch[i];
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (values[i]);
         parameter->endChangeGesture();
     }
 }

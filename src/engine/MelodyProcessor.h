@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -46,6 +47,9 @@ public:
     // Audio thread.
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi, juce::AudioPlayHead* playHead,
                   int midiTonic, double sampleRate);
+    // A block that generates nothing (empty, or while generation is paused): the host's MIDI
+    // only passes the tuning stage.
+    void processTuningOnly (juce::MidiBuffer& hostMidi);
 
     // Callers hold engineMutex (the play button, and `process` itself when it follows the host).
     void startPlayback();
@@ -54,6 +58,9 @@ public:
     // Message thread.
     void setupSharedStateCallback();
     void refreshFromState();
+    // Raised while a state or preset replaces the trees: the parameters then hold the
+    // document's values, which the engine's own frozen pitches must not overwrite.
+    void setStateLoadRunning (bool running) { stateLoadsRunning += running ? 1 : -1; }
     void updateFromSharedState();
     void updateFromParameterState();
     void updateParameterCache();
@@ -64,7 +71,9 @@ public:
     // Message thread; each takes engineMutex itself.
     std::vector<bool> getEmptyDivisions();
     juce::ValueTree createFrozenState();
-    void restoreFrozenState (const juce::ValueTree& frozenState);
+    // savedTonic: the tonic the material was saved at, when known. The engine takes it as its
+    // own, so the chord update that brings the restored setting transposes nothing.
+    void restoreFrozenState (const juce::ValueTree& frozenState, std::optional<int> savedTonic = {});
     void requestPlayPhraseNow(); // "Play Phrase Now": honoured in Direct Mode while playing
 
     // The engine's copy of the shared state's "dawSync"; any thread (the play button reads it
@@ -135,6 +144,7 @@ private:
     void onMessageTimer();
     void disposeReturnedCommands();
     void publishFrozenLoopPitches();
+    void writeBackTransposedFrozenPitches();
 
     // Audio thread, block processing.
     void applyCommands();
@@ -149,6 +159,7 @@ private:
     void handlePulse (int offset, double pulseLengthSamples);
     void flushPendingTieOff (int upToOffset);
     void commitGeneratedMidi (juce::MidiBuffer& hostMidi);
+    void retune (juce::MidiBuffer& midi);
     void addGeneratedNoteOn (int channel, int key, int velocity, int sample);
     void addGeneratedNoteOff (int channel, int key, int sample);
     double currentBendRange() const;
@@ -199,7 +210,10 @@ private:
     std::shared_ptr<SharedState> sharedState;
 
     SpscQueue<EngineCommand> commandQueue { 127 };   // message thread -> audio thread
-    SpscQueue<EngineCommand> disposalQueue { 127 };  // audio thread -> message thread (old lists)
+    // audio thread -> message thread (old lists). sendCommand empties it before every enqueue, so
+    // it never holds more than the command queue's ring plus one: it cannot fill, and the audio
+    // thread never has to free a command itself.
+    SpscQueue<EngineCommand> disposalQueue { 256 };
     // Message thread: sends the inputs again while a command was refused by a full queue, and
     // hands a new host tempo to the shared state.
     struct MessageThreadTimer : juce::Timer
@@ -210,6 +224,7 @@ private:
     MessageThreadTimer messageTimer;
     bool commandRefused = false;
 
+    int stateLoadsRunning = 0;                       // message thread
     std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;
     std::unique_ptr<ValueTreeChangeCallback> parameterStateCallback;
     LastSent lastSent;                               // message thread
@@ -228,6 +243,10 @@ private:
     std::atomic<double> pitchBendRange { 2.0 }, mpePitchBendRange { 48.0 };
     ParameterCache cache;
     std::array<std::atomic<float>, 64> divisionPitchCache; // message thread, and the audio thread on a frozen transpose
+    // A frozen transposition's pitches for the parameters: the audio thread writes the values,
+    // then the count; the message timer takes the count (exchange with 0) and writes them.
+    std::array<std::atomic<float>, 64> transposedFrozenPitch;
+    std::atomic<int> transposedFrozenPitchCount { 0 };
     std::atomic<bool> chordsChanged { false };
     std::atomic<double> lastReportedHostBpm { 0.0 }; // audio thread -> handleAsyncUpdate
     std::atomic<bool> hostTempoChanged { false };    // audio thread -> message thread timer

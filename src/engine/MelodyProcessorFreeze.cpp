@@ -116,11 +116,18 @@ juce::ValueTree MelodyProcessor::createFrozenState()
     return state.toValueTree();
 }
 
-void MelodyProcessor::restoreFrozenState (const juce::ValueTree& frozenState)
+void MelodyProcessor::restoreFrozenState (const juce::ValueTree& frozenState, std::optional<int> savedTonic)
 {
     const auto state = FrozenMelodyState::fromValueTree (frozenState);
 
     const std::lock_guard<std::mutex> lock (engineMutex);
+    if (savedTonic.has_value())
+        tonic = juce::jlimit (0, 11, *savedTonic);
+
+    // Pitches the old loop reported before the restore describe music that is gone.
+    DivisionPitchReport stale;
+    while (pitchReportQueue.tryDequeue (stale)) {}
+
     divisionNotes.assign (state.divisionNotes.begin(), state.divisionNotes.end());
     frozenMelody = state.frozenMelody;
     frozenLoop.clear();

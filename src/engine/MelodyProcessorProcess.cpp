@@ -68,10 +68,21 @@ void MelodyProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     outputMidi.clear();
     outputMidi.addEvents (hostMidi, 0, blockSize, 0);
 
+    retune (hostMidi);
+}
+
+void MelodyProcessor::processTuningOnly (juce::MidiBuffer& hostMidi)
+{
+    const std::lock_guard<std::mutex> lock (engineMutex);
+    retune (hostMidi);
+}
+
+void MelodyProcessor::retune (juce::MidiBuffer& midi)
+{
     if (tuning.outputMode == 0)
     {
         const bool active = tuningEnabled.load() && ! instanceMute.load();
-        tuningStage.process (hostMidi, active, currentBendRange());
+        tuningStage.process (midi, active, currentBendRange());
     }
 }
 
@@ -101,7 +112,8 @@ void MelodyProcessor::applyCommands()
                     command);
 
         // The replaced lists go back to the message thread to be freed there.
-        disposalQueue.tryEnqueue (std::move (command));
+        [[maybe_unused]] const bool returned = disposalQueue.tryEnqueue (std::move (command));
+        jassert (returned);
     }
 }
 
@@ -184,9 +196,16 @@ void MelodyProcessor::transposeFrozenLoop (int diff, const std::array<int, 64>& 
         if (entry >= 0)
             entry = juce::jlimit (0, 127, entry + diff);
 
+    // The transposed values go back to the parameters too (the message timer writes them), or
+    // the next parameter refresh would copy the old ones over the cache again.
     const auto limit = std::min (count, (int) chordSequence.size());
     for (int i = 0; i < limit; ++i)
-        divisionPitchCache[(size_t) i] = getDivisionPitchValue (i, juce::jlimit (0, 127, selected[(size_t) i] + diff));
+    {
+        const auto value = getDivisionPitchValue (i, juce::jlimit (0, 127, selected[(size_t) i] + diff));
+        divisionPitchCache[(size_t) i] = value;
+        transposedFrozenPitch[(size_t) i] = value;
+    }
+    transposedFrozenPitchCount = limit;
 }
 
 void MelodyProcessor::applyMidiTonic (int midiTonic)

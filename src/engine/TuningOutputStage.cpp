@@ -34,15 +34,17 @@ void TuningOutputStage::process (juce::MidiBuffer& midi, bool active, double ben
     table = tuning.getTable();
     std::fill (lastEndSample.begin(), lastEndSample.end(), 0);
 
+    // Raised when tuning or MPE was switched off: sent with the next block, whatever the
+    // tuning is by then, never saved up for a later switch.
+    if (tuning.resetPending.exchange (false))
+    {
+        for (int channel = 1; channel <= 16; ++channel)
+            out.addEvent (juce::MidiMessage::controllerEvent (channel, 123, 0), 0);
+        tuning.resetNoteTable();
+    }
+
     if (active)
     {
-        if (tuning.resetPending.exchange (false))
-        {
-            for (int channel = 1; channel <= 16; ++channel)
-                out.addEvent (juce::MidiMessage::controllerEvent (channel, 123, 0), 0);
-            tuning.resetNoteTable();
-        }
-
         if (! tuning.enabled.load())
             active = false;
         else

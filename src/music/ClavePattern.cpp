@@ -1,6 +1,34 @@
 #include "ClavePattern.h"
 
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
+
+double parseLeadingNumber (const juce::String& text)
+{
+    const auto trimmed = text.trimStart().toStdString();
+    const auto* first = trimmed.data();
+    const auto* last = first + trimmed.size();
+    const bool negative = first != last && *first == '-';
+    if (first != last && (*first == '+' || *first == '-'))
+        ++first;
+
+    double value = 0.0;
+    const auto [end, error] = std::from_chars (first, last, value, std::chars_format::general);
+    if (end == first || (error != std::errc() && error != std::errc::result_out_of_range))
+        return 0.0;
+    if (error == std::errc::result_out_of_range)
+    {
+        // The value is not set then: a negative exponent went below the smallest number.
+        const std::string_view read (first, (size_t) (end - first));
+        const auto e = read.find_first_of ("eE");
+        const bool tiny = e != std::string_view::npos && e + 1 < read.size() && read[e + 1] == '-';
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return negative ? -value : value;
+}
 
 int parseLeadingInteger (const juce::String& text)
 {

@@ -15,6 +15,11 @@ constexpr int maxExpandedClaveLength = 256;
 // stops at the first non-digit, 0 when there are no digits. Saturates at the int range.
 int parseLeadingInteger (const juce::String& text);
 
+// Reads a decimal number from the start of text, as juce::String::getDoubleValue does (leading
+// blanks and a sign allowed, 0 when there is none), but without its integer overflow on long
+// exponents; huge values give infinity. For texts from outside.
+double parseLeadingNumber (const juce::String& text);
+
 // The pattern with its repetition written out and its blanks removed. Empty for an empty
 // pattern, a repeat count of 0 or less, and an expansion longer than maxExpandedClaveLength.
 juce::String expandClavePattern (const juce::String& pattern);

@@ -26,8 +26,9 @@ public:
     APVTS (juce::AudioProcessor& processor, Parameters& parameters);
 
     // Replaces the state like replaceState, except that a parameter the new state does not list
-    // keeps its current value (replaceState would reset it to its default). Adds the missing
-    // "PARAM" children to newState.
+    // keeps its current value: JUCE 7.0.5's replaceState adds an entry for it without a value,
+    // which sets it to its default. Adds the missing "PARAM" children to newState. Every load
+    // (host state, presets) goes through here.
     void replaceStateKeepingUnlistedParameters (juce::ValueTree newState);
 
     // "colourScheme", "BurntOrange" when absent.

@@ -49,7 +49,7 @@ void CorvalinAudioProcessor::processClapDirect (const clap_process* process) noe
                 std::fill_n (output.data32[c], frames, 0.0f);
     }
 
-    if (frames <= 0 || frames > clapScratchMaxFrames || getSampleRate() <= 0.0)
+    if (frames <= 0 || frames > clapScratchMaxFrames || getSampleRate() <= 0.0 || isPausedForStateLoad())
         return;
 
     const bool editorTakesInput = harmonyEditorMidiInput.load();

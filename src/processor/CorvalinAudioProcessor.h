@@ -68,8 +68,19 @@ public:
                     std::optional<bool> instanceSyncOverride = std::nullopt);
     juce::ValueTree createPresetState();
 
+    // A state from the host (the bytes getStateInformation wrote): false, with nothing changed,
+    // when the bytes are not such a state or hold nothing to restore. Message thread.
+    bool restoreHostState (const void* data, int sizeInBytes);
+    std::optional<bool> clap_restore_state (const void* data, int sizeInBytes) override;
+
     // Brings the tuning in line with the active shared state and the MPE switch. Message thread.
     void updateTuning();
+
+    // Held around a preset load (message thread): blocks that start meanwhile generate nothing,
+    // but the host's notes still pass the tuning stage, so a retuned note's note-off leaves on
+    // the key its note-on went out on. Raising it waits for a block in flight to end.
+    void pauseForStateLoad (bool paused);
+    bool isPausedForStateLoad() const noexcept { return stateLoadPauses.load() > 0; }
 
     // What the CLAP wrapper may ask (nothing asks in the VST3 deliverable).
     bool supportsDirectProcess() override;
@@ -119,6 +130,8 @@ private:
 
     juce::ListenerList<SyncStateListener> syncStateListeners;     // message thread only
     bool lastTuningEnabled = false, lastMpeEnabled = false;       // message thread only
+    bool replacingState = false;                                  // message thread only: inside loadState
+    std::atomic<int> stateLoadPauses { 0 };                       // message thread writes, audio thread reads
     SharedState* watchedSharedState = nullptr;                    // message thread only: the tree this listens to
 
     std::atomic<bool> midiInputSetsTonic { false };               // message thread writes, audio thread reads

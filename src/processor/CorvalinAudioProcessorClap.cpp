@@ -5,6 +5,11 @@
 bool CorvalinAudioProcessor::supportsDirectProcess() { return true; }
 bool CorvalinAudioProcessor::supportsNoteDialectClap (bool) { return true; }
 
+std::optional<bool> CorvalinAudioProcessor::clap_restore_state (const void* data, int sizeInBytes)
+{
+    return restoreHostState (data, sizeInBytes);
+}
+
 clap_process_status CorvalinAudioProcessor::clap_direct_process (const clap_process* process) noexcept
 {
     processClapDirect (process);

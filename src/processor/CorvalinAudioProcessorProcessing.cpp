@@ -14,11 +14,13 @@ void CorvalinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (editorTakesInput)
         inputKeyboardEvents.push (midi);
 
-    // Hosts may call before prepareToPlay (no sample rate yet) or with empty blocks: stay silent
-    // and let the MIDI pass through; the engine picks up from the next real block.
-    if (numSamples <= 0 || sampleRate <= 0.0)
+    // Hosts may call before prepareToPlay (no sample rate yet) or with empty blocks (VST3 sends
+    // events in them), and a preset load pauses generation: stay silent and let the MIDI pass,
+    // through the tuning stage so a retuned note still ends on its own key.
+    if (numSamples <= 0 || sampleRate <= 0.0 || isPausedForStateLoad())
     {
         buffer.clear();
+        engine.processTuningOnly (midi);
         return;
     }
 
@@ -29,6 +31,12 @@ void CorvalinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     engine.process (buffer, midi, getPlayHead(), midiTonic, sampleRate);
 
     outputKeyboardEvents.push (engine.outputMidi);
+}
+
+void CorvalinAudioProcessor::pauseForStateLoad (bool paused)
+{
+    const juce::ScopedLock lock (getCallbackLock());
+    stateLoadPauses += paused ? 1 : -1;
 }
 
 // The pitch class of the last note-on with a velocity on MIDI channel 1, or -1.

@@ -57,9 +57,19 @@ void CorvalinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void CorvalinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreHostState (data, sizeInBytes);
+}
+
+bool CorvalinAudioProcessor::restoreHostState (const void* data, int sizeInBytes)
+{
     auto document = migrateState (readStateBlob (data, sizeInBytes));
     if (! document.isValid() || ! validateGlobalState (document))
-        return;
+        return false;
+
+    // A document with neither parameters nor a musical setting restores nothing: keep ours.
+    if (! document.getChildWithName (parameterState.state.getType()).isValid()
+        && ! document.getChildWithName (IDs::SharedState).isValid())
+        return false;
 
     // The scheme arrives after the load, through the async update, so the editor rebuilds once.
     const auto restoredScheme = document.getChildWithName (parameterState.state.getType())
@@ -71,8 +81,11 @@ void CorvalinAudioProcessor::setStateInformation (const void* data, int sizeInBy
         triggerAsyncUpdate();
     }
 
+    engine.setStateLoadRunning (true);
     loadState (document, false);
     engine.refreshFromState();
+    engine.setStateLoadRunning (false);
+    return true;
 }
 
 void CorvalinAudioProcessor::handleAsyncUpdate()
@@ -87,10 +100,14 @@ void CorvalinAudioProcessor::loadState (const juce::ValueTree& globalState, bool
                                         std::optional<bool> instanceSyncOverride)
 {
     const auto deviceSettings = DeviceSettings::readFrom (parameterState);
+    engine.setStateLoadRunning (true);
+    replacingState = true;
+    const juce::ScopeGuard loadEnds { [this] { engine.setStateLoadRunning (false); replacingState = false; } };
 
+    // Presets list only some parameters; the others keep their values.
     const auto parameterChild = globalState.getChildWithName (parameterState.state.getType());
     if (parameterChild.isValid())
-        parameterState.replaceState (parameterChild.createCopy());
+        parameterState.replaceStateKeepingUnlistedParameters (parameterChild.createCopy());
 
     const auto newSyncFlag = instanceSyncOverride.has_value()
                                  ? *instanceSyncOverride
@@ -101,8 +118,10 @@ void CorvalinAudioProcessor::loadState (const juce::ValueTree& globalState, bool
     {
         if (newSyncFlag)
         {
-            // Another instance's newer edits win over an older document, unless forced.
-            const auto newer = lastModifiedOf (sharedChild) > lastModifiedOf (sharedState->state);
+            // Another instance's newer edits win over an older document, unless forced. A state
+            // nobody has edited yet (no change time: only the default preset set it) never wins.
+            const auto current = lastModifiedOf (sharedState->state);
+            const auto newer = current == 0 || lastModifiedOf (sharedChild) > current;
             if ((newer || forceSharedState) && sharedState->setterSuppressionCount.load() <= 0)
             {
                 auto loaded = sharedChild.createCopy();
@@ -132,12 +151,20 @@ void CorvalinAudioProcessor::loadState (const juce::ValueTree& globalState, bool
 
     deviceSettings.writeTo (parameterState.state);
 
+    // The frozen music was saved at the document's tonic; the engine hears of the tonic the
+    // active setting holds through its next chord update, which then transposes it if needed.
     const auto frozenChild = globalState.getChildWithName (IDs::FrozenState);
     if (frozenChild.isValid() && ! parameters.generate->get())
-        engine.restoreFrozenState (frozenChild);
+    {
+        std::optional<int> savedTonic;
+        if (sharedChild.hasProperty (IDs::tonic))
+            savedTonic = (int) sharedChild.getProperty (IDs::tonic);
+        engine.restoreFrozenState (frozenChild, savedTonic);
+    }
 
     // The trees were replaced, not edited: bring the tuning and the published settings up to
     // date so no note is retuned by a tuning that is no longer selected.
+    replacingState = false;
     publishParameterTreeSettings();
     updateTuning();
 }

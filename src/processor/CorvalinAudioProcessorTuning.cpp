@@ -52,6 +52,11 @@ void CorvalinAudioProcessor::updateTuning()
     if (current.cents != cents || current.tonic != tonic || tuning.getPresetName() != centsName)
         tuning.setTuning (cents, tonic, centsName);
 
+    // Inside a load the trees pass through the document's values on the way to the final ones
+    // (the device settings are put back last): only the load's overall change counts.
+    if (replacingState)
+        return;
+
     if ((! mpeEnabled && lastMpeEnabled) || (! tuningEnabled && lastTuningEnabled))
         tuning.resetPending.exchange (true);
 

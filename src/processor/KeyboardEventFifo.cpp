@@ -35,10 +35,8 @@ void KeyboardEventFifo::push (const juce::MidiBuffer& midi) noexcept
 
 void KeyboardEventFifo::drainInto (juce::MidiKeyboardState& keyboard)
 {
-    if (overflowed.exchange (false))
-        for (int channel = 1; channel <= 16; ++channel)
-            keyboard.allNotesOff (channel);
-
+    // Taken before the read: a loss flagged after it belongs to the next drain.
+    const bool lost = overflowed.exchange (false);
     const auto scope = fifo.read (fifo.getNumReady());
     const auto replay = [&] (int start, int count)
     {
@@ -52,4 +50,9 @@ void KeyboardEventFifo::drainInto (juce::MidiKeyboardState& keyboard)
     };
     replay (scope.startIndex1, scope.blockSize1);
     replay (scope.startIndex2, scope.blockSize2);
+
+    // After the replay, so a note-on whose note-off was lost does not stay lit.
+    if (lost)
+        for (int channel = 1; channel <= 16; ++channel)
+            keyboard.allNotesOff (channel);
 }

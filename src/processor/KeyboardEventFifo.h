@@ -17,7 +17,7 @@ public:
     void push (const juce::MidiBuffer& midi) noexcept;
 
     // Message thread. Replays the queued messages into the keyboard state; when messages were
-    // lost to a full queue, ends every shown note first so nothing stays lit.
+    // lost to a full queue, ends every shown note afterwards so nothing stays lit.
     void drainInto (juce::MidiKeyboardState& keyboard);
 
     static constexpr int capacity = 2048;

@@ -1,6 +1,7 @@
 #include "PresetFileAccess.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -110,14 +111,56 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file)
     if (! file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() > maxDocumentBytes)
         return {};
 
-    return parseUntrustedXml (bytes.toString());
+    // Our documents are UTF-8. JUCE's string code trusts that and can read past the end of a
+    // string holding broken sequences, so such a file is refused before it becomes one.
+    const auto* text = static_cast<const char*> (bytes.getData());
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) bytes.getSize()))
+        return {};
+
+    return parseUntrustedXml (juce::String::fromUTF8 (text, (int) bytes.getSize()));
 }
 
-std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
+namespace
 {
+// XML allows an attribute once per element. JUCE's parser keeps repeats, and a value tree made
+// from them holds the name twice: a repair checks and removes one, the other survives unchecked.
+bool hasRepeatedAttribute (const juce::XmlElement& element)
+{
+    const auto count = element.getNumAttributes();
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            if (element.getAttributeName (i) == element.getAttributeName (j))
+                return true;
+
+    for (const auto* child : element.getChildIterator())
+        if (hasRepeatedAttribute (*child))
+            return true;
+    return false;
+}
+
+std::unique_ptr<juce::XmlElement> parseWithoutDocumentType (const juce::String& text, bool refuseRepairs)
+{
+    const auto* raw = text.toRawUTF8();
+    if (! juce::CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw)))
+        return {};
+
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
         return {};
 
     juce::XmlDocument document (text);
-    return document.getDocumentElement();
+    auto xml = document.getDocumentElement();
+    if (xml == nullptr || (refuseRepairs && document.getLastParseError().isNotEmpty()) || hasRepeatedAttribute (*xml))
+        return {};
+    return xml;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
+{
+    return parseWithoutDocumentType (text, false);
+}
+
+std::unique_ptr<juce::XmlElement> parseUntrustedXmlStrictly (const juce::String& text)
+{
+    return parseWithoutDocumentType (text, true);
 }

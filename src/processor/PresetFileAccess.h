@@ -21,7 +21,12 @@ juce::Result writeFileAtomically (const juce::File& target, const juce::String& 
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file);
 
 // Parses XML text from outside. Document type declarations are refused: none of our documents
-// has one, and their entity expansion could read other files or recurse without end.
+// has one, and their entity expansion could read other files or recurse without end. So is an
+// element that repeats an attribute, which no well-formed document does.
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
+
+// The same, but also refuses a document the parser had to repair on the way (an unknown entity,
+// a bad escape): for bytes that our own code wrote, where any such damage means corruption.
+std::unique_ptr<juce::XmlElement> parseUntrustedXmlStrictly (const juce::String& text);
 
 constexpr juce::int64 maxDocumentBytes = 1024 * 1024;

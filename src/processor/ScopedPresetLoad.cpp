@@ -7,11 +7,11 @@ ScopedPresetLoad::ScopedPresetLoad (CorvalinAudioProcessor& processorToPause, Sh
     : processor (processorToPause), state (stateToGuard), presetName (name)
 {
     ++state.dirtySuppressionCount;
-    processor.suspendProcessing (true);
+    processor.pauseForStateLoad (true);
 }
 
 ScopedPresetLoad::~ScopedPresetLoad()
 {
-    processor.suspendProcessing (false);
+    processor.pauseForStateLoad (false);
     --state.dirtySuppressionCount;
 }

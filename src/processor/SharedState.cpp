@@ -294,7 +294,10 @@ bool SharedState::loadFromXmlString (const juce::String& text)
 
 void SharedState::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
-    if (property == IDs::lastModified || setterSuppressionCount.load() > 0 || dirtySuppressionCount.load() > 0
+    // A tempo the host reports is not an edit: it must not make this state newer than a
+    // project that is about to be restored.
+    if (property == IDs::lastModified || property == IDs::dawBpm || setterSuppressionCount.load() > 0
+        || dirtySuppressionCount.load() > 0
         || ! tree.isValid() || ! tree.hasType (IDs::SharedState))
         return;
 

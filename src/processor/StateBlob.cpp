@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "music/Identifiers.h"
+#include "processor/PresetFileAccess.h"
 
 namespace
 {
@@ -31,10 +32,12 @@ juce::ValueTree readStateBlob (const void* data, int sizeInBytes)
     if (length == 0 || length > (juce::uint32) (sizeInBytes - headerSize))
         return {};
 
-    const auto text = juce::String::fromUTF8 (bytes + headerSize, (int) length);
-    juce::XmlDocument parser (text);
-    const auto xml = parser.getDocumentElement();
-    if (xml == nullptr || parser.getLastParseError().isNotEmpty() || ! xml->hasTagName (IDs::GlobalState.toString()))
+    // Host bytes are outside input: valid UTF-8 only (JUCE's string code can read past the end
+    // of broken sequences), and no document type, so no entity expansion.
+    if (! juce::CharPointer_UTF8::isValidString (bytes + headerSize, (int) length))
+        return {};
+    const auto xml = parseUntrustedXmlStrictly (juce::String::fromUTF8 (bytes + headerSize, (int) length));
+    if (xml == nullptr || ! xml->hasTagName (IDs::GlobalState.toString()))
         return {};
 
     return juce::ValueTree::fromXml (*xml);

@@ -70,7 +70,7 @@ std::optional<double> readNumber (const juce::var& value)
     if (text.isEmpty() || text.length() > 40 || ! text.containsOnly ("0123456789+-.eE"))
         return std::nullopt;
 
-    const double d = text.getDoubleValue();
+    const double d = parseLeadingNumber (text);
     return std::isfinite (d) ? std::optional<double> (d) : std::nullopt;
 }
 
@@ -205,8 +205,22 @@ bool isLegacyHarmonicType (const juce::var& v)
     return isPlainText (v) && ! v.toString().trim().containsOnly ("+-0123456789");
 }
 
+// Parameter ids are plain identifiers; anything else in a "PARAM" entry is damage.
+bool isPlainIdentifier (const juce::String& text)
+{
+    if (text.isEmpty() || text.length() > 64 || ! (juce::CharacterFunctions::isLetter (text[0]) || text[0] == '_'))
+        return false;
+    return text.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
+}
+
 void repairParameterValue (juce::ValueTree& param)
 {
+    if (! isPlainIdentifier (param.getProperty (idProperty).toString()))
+    {
+        param.getParent().removeChild (param, nullptr);
+        return;
+    }
+
     float minValue = 0.0f, maxValue = 0.0f;
 
     if (! getParameterRange (param.getProperty (idProperty).toString(), minValue, maxValue))

@@ -10,9 +10,10 @@
 // A "SharedState" tree: typed values checked, child elements dropped (the tree has none).
 void repairSharedState (juce::ValueTree& sharedState);
 
-// A "Parameters" tree: the per-instance properties checked; a "PARAM" child of one of our
-// parameters whose value is not a finite number is removed (the parameter then keeps its
-// current value), a value outside the parameter's range is clamped into it.
+// A "Parameters" tree: the per-instance properties checked; a "PARAM" child whose id is not a
+// plain identifier, or of one of our parameters with a value that is not a finite number, is
+// removed (the parameter then keeps its current value), a value outside the parameter's range
+// is clamped into it. Entries with other well-formed ids are kept for newer versions.
 void repairParameterState (juce::ValueTree& parameterState);
 
 // A "GlobalState" document read from outside, made ready to load: migrated to the current

@@ -239,6 +239,8 @@ TEST (EngineLoop, EmptyDivisionsFollowTheLoop)
     EXPECT_EQ (f.engine->getEmptyDivisions(), (std::vector<bool> { false, true, true, true }));
 }
 
+// The transposed loop also reaches the parameters (through the engine's message timer), so a
+// later, unrelated parameter refresh does not bring the old pitches back.
 TEST (EngineLoop, TonicUpAFifthMovesTheFrozenLoopAFourthDown)
 {
     EngineFixture f;
@@ -249,6 +251,9 @@ TEST (EngineLoop, TonicUpAFifthMovesTheFrozenLoopAFourthDown)
     const auto pattern = f.divisionNotes();
 
     f.setShared (IDs::tonic, 7);
+    f.runSamples (cycle / 4, 512);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    f.setParameter (f.parameters.corvalinDensity, 30);
     const auto changedAt = f.position;
     f.runSamples (cycle, 512);
 

@@ -95,20 +95,20 @@ TEST (TuningOutputStage, MpeRangeAndIncomingBendsAreRespected)
                (std::vector<Event> { { 0, "bend2/7022" }, { 1, "on2/62" } }));
 }
 
-TEST (TuningOutputStage, PendingResetSilencesEveryChannelOnlyWhileActive)
+// The reset is raised when the tuning goes off, so it goes out with the next block, active or
+// not; it is not kept for the next time the tuning is switched on.
+TEST (TuningOutputStage, PendingResetSilencesEveryChannelWithTheNextBlock)
 {
     StageFixture f ("Harmonic");
     f.tuning.resetPending = true;
 
-    EXPECT_EQ (f.run ({ { 4, M::noteOn (1, 60, (juce::uint8) 90) } }, false),
-               (std::vector<Event> { { 4, "on1/60" } }));
-    EXPECT_TRUE (f.tuning.resetPending.load());
-
-    const auto events = f.run ({}, true);
-    ASSERT_EQ (events.size(), 16u);
+    const auto events = f.run ({ { 4, M::noteOn (1, 60, (juce::uint8) 90) } }, false);
+    ASSERT_EQ (events.size(), 17u);
     for (int c = 0; c < 16; ++c)
         EXPECT_EQ (events[(size_t) c], (Event { 0, "cc" + juce::String (c + 1) + "/123" }));
+    EXPECT_EQ (events[16], (Event { 4, "on1/60" }));
     EXPECT_FALSE (f.tuning.resetPending.load());
+    EXPECT_TRUE (f.run ({}, true).empty());
 }
 
 TEST (TuningOutputStage, BendReturnsToCentreOnceTheLastRetunedNoteEnds)

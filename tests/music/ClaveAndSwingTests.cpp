@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numeric>
 
 namespace
@@ -191,4 +192,15 @@ TEST (SwingPatterns, PulseOnsets)
         for (const auto& s : list)
             for (auto onset : getSwingPulseOnsets (s))
                 EXPECT_TRUE (std::isfinite (onset) && onset >= 0.0f && onset < 1.0f) << s;
+}
+
+// Numbers from outside: read like JUCE's getDoubleValue, without its overflow on long exponents.
+TEST (ClavePattern, LeadingNumbersReadLikeJuceWithoutOverflow)
+{
+    const std::vector<std::pair<const char*, double>> cases {
+        { "1.5", 1.5 }, { "  -2e1x", -20.0 }, { "+3/2", 3.0 }, { "", 0.0 }, { "abc", 0.0 },
+        { "62E300553005", std::numeric_limits<double>::infinity() }, { "1e-99999", 0.0 },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ (parseLeadingNumber (text), expected) << text;
 }

@@ -197,3 +197,19 @@ TEST (KeyboardEventFifo, ShowsNotesAndClearsTheKeyboardAfterAnOverflow)
     for (int note = 0; note < 128; ++note)
         EXPECT_FALSE (keyboard.isNoteOn (3, note));
 }
+
+// A note-on that made it into a full queue whose note-off did not must not stay lit.
+TEST (KeyboardEventFifo, NoteWhoseNoteOffWasLostDoesNotStayLit)
+{
+    KeyboardEventFifo fifo;
+    juce::MidiKeyboardState keyboard;
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    for (int i = 0; i < KeyboardEventFifo::capacity + 10; ++i)
+        midi.addEvent (juce::MidiMessage::noteOff (2, i % 128), 1);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 2);
+    fifo.push (midi);
+    fifo.drainInto (keyboard);
+    EXPECT_FALSE (keyboard.isNoteOn (1, 60));
+}

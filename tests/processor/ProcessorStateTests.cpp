@@ -1,5 +1,6 @@
 #include "ProcessorTestSupport.h"
 
+#include "engine/FrozenMelodyState.h"
 #include "music/Identifiers.h"
 #include "processor/PresetStorage.h"
 #include "processor/ScopedPresetLoad.h"
@@ -112,6 +113,11 @@ TEST (ProcessorState, BrokenBlobsAreIgnoredWhole)
         { "not XML", blobOf ("tonic=2 and then some") },
         { "another root", blobOf (R"(<?xml version="1.0" encoding="UTF-8"?> <SharedState tonic="2"/>)") },
         { "bare tree without the framing", juce::MemoryBlock (withOtherValues.toRawUTF8(), withOtherValues.getNumBytesAsUTF8()) },
+        // JUCE expands a self-referencing entity until the stack runs out.
+        { "self-referencing entity", blobOf ("<!DOCTYPE GlobalState [<!ENTITY a \"&a;\">]>"
+                                             + withOtherValues.fromFirstOccurrenceOf ("?> ", false, false).replace ("tonic=\"2\"", "tonic=\"&a;\"")) },
+        { "document type declaration", blobOf ("<!DOCTYPE GlobalState SYSTEM \"/etc/passwd\">"
+                                               + withOtherValues.fromFirstOccurrenceOf ("?> ", false, false)) },
     };
 
     const auto before = snapshotOf (processor);
@@ -228,17 +234,20 @@ TEST (ProcessorState, PresetLoadReplacesTheSharedStateWhateverItsAgeAndLeavesItC
     auto& active = processor.getSharedState();
     active.setTonic (6);
     active.setDirty (true);
+    setParameter (processor, "velocityRangeBottom", processor.parameters.velocityRangeBottom->convertTo0to1 (99.0f));
+    setParameter (processor, "divisionPitch5", 0.25f);
+    setParameter (processor, "generate", 0.0f);
 
     const auto document = loadFactoryPreset ("Heptatonic");
     ASSERT_TRUE (document.isValid());
     {
         ScopedPresetLoad guard (processor, active, "Heptatonic");
-        EXPECT_TRUE (processor.isSuspended());
+        EXPECT_TRUE (processor.isPausedForStateLoad());
         EXPECT_EQ (active.dirtySuppressionCount.load(), 1);
         processor.loadState (document, true, processor.isInstanceSyncEnabled());
         processor.engine.refreshFromState();
     }
-    EXPECT_FALSE (processor.isSuspended());
+    EXPECT_FALSE (processor.isPausedForStateLoad());
     EXPECT_EQ (active.dirtySuppressionCount.load(), 0);
 
     auto& loaded = processor.getSharedState();
@@ -247,6 +256,12 @@ TEST (ProcessorState, PresetLoadReplacesTheSharedStateWhateverItsAgeAndLeavesItC
     EXPECT_FALSE ((bool) loaded.state[IDs::dirty]);
     EXPECT_GT ((juce::int64) loaded.state[IDs::lastModified], 0);
     EXPECT_TRUE (processor.isInstanceSyncEnabled());
+
+    // The parameters a preset does not list keep their values; those it lists take its values.
+    EXPECT_EQ (processor.parameters.velocityRangeBottom->get(), 99);
+    EXPECT_FLOAT_EQ (processor.parameters.divisionPitch[4]->get(), 0.25f); // "divisionPitch5"
+    EXPECT_FALSE (processor.parameters.generate->get());
+    EXPECT_EQ (processor.parameters.corvalinDensity->get(), 20);
 }
 
 TEST (ProcessorState, PresetDocumentCarriesNoSyncFlagStampOrDirtyMark)
@@ -281,4 +296,161 @@ TEST (ProcessorState, FrozenStateIsSavedOnlyWhileGenerateIsOff)
     EXPECT_EQ (childTypes(), "Parameters,SharedState");
     setParameter (processor, "generate", 0.0f);
     EXPECT_EQ (childTypes(), "Parameters,SharedState,FrozenState");
+}
+
+namespace
+{
+// A host transport that plays at a fixed tempo from sample 0.
+struct PlayingHost final : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setTimeSignature (TimeSignature {});
+        info.setTimeInSamples (samples);
+        info.setTimeInSeconds ((double) samples / 48000.0);
+        info.setPpqPosition ((double) samples / 48000.0 * bpm / 60.0);
+        info.setIsPlaying (true);
+        return info;
+    }
+    double bpm = 133.0;
+    juce::int64 samples = 0;
+};
+
+void runBlocks (CorvalinAudioProcessor& processor, int count, PlayingHost* host = nullptr)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    processor.setPlayHead (host);
+    for (int i = 0; i < count; ++i)
+    {
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        if (host != nullptr)
+            host->samples += 512;
+    }
+    processor.setPlayHead (nullptr);
+}
+
+std::vector<int> frozenMelodyPitches (CorvalinAudioProcessor& processor)
+{
+    std::vector<int> pitches;
+    const auto melody = processor.engine.createFrozenState().getChildWithName (IDs::FrozenMelody);
+    for (const auto& word : melody)
+        for (const auto& note : word)
+            pitches.push_back (note["pitch"]);
+    return pitches;
+}
+} // namespace
+
+// Saved frozen at tonic 7, restored into a fresh instance (tonic 0) whose loop has been playing:
+// the melody keeps its pitches, and the division pitches are the document's, not the old loop's.
+TEST (ProcessorState, FrozenRoundTripAtAnotherTonicIntoAnInstanceThatHasPlayed)
+{
+    juce::MemoryBlock block;
+    juce::Array<float> savedPitches;
+    {
+        CorvalinAudioProcessor original;
+        original.getSharedState().setTonic (7);
+        for (int i = 0; i < Parameters::numDivisionPitchParameters; ++i)
+            original.parameters.divisionPitch[(size_t) i]->setValueNotifyingHost (0.05f + 0.014f * (float) i);
+        setParameter (original, "generate", 0.0f);
+
+        FrozenMelodyState frozen;
+        MelodyWord word;
+        for (const int pitch : { 67, 69, 71 })
+            word.push_back (MelodyNote { pitch, 2, 90 });
+        frozen.frozenMelody.push_back (word);
+        frozen.phraseOnsetPosition = 0;
+        original.engine.restoreFrozenState (frozen.toValueTree(), 7);
+        ASSERT_EQ (frozenMelodyPitches (original), (std::vector<int> { 67, 69, 71 }));
+
+        for (auto* p : original.parameters.divisionPitch)
+            savedPitches.add (p->get());
+        block = saveState (original);
+    }
+
+    CorvalinAudioProcessor restored;
+    ASSERT_EQ (restored.getSharedState().getTonic(), 0);
+    prepare (restored, 48000.0, 512);
+    {
+        const std::lock_guard<std::mutex> lock (restored.engine.engineMutex);
+        restored.engine.manualStart = true;
+        restored.engine.startPlayback();
+    }
+    PlayingHost host;
+    runBlocks (restored, 200, &host);
+    pumpMessages (60);
+
+    restoreState (restored, block);
+    runBlocks (restored, 1);
+    pumpMessages (60);
+
+    EXPECT_EQ (restored.getSharedState().getTonic(), 7);
+    EXPECT_EQ (frozenMelodyPitches (restored), (std::vector<int> { 67, 69, 71 }));
+    juce::Array<float> restoredPitches;
+    for (auto* p : restored.parameters.divisionPitch)
+        restoredPitches.add (p->get());
+    EXPECT_EQ (restoredPitches, savedPitches);
+}
+
+// The first instance of a project follows the host's tempo before the host restores the project:
+// that report is not an edit, so the project's musical setting still comes back.
+TEST (ProcessorState, HostTempoReportedBeforeTheRestoreLeavesTheProjectsSettingToWin)
+{
+    juce::MemoryBlock block;
+    {
+        CorvalinAudioProcessor original;
+        original.getSharedState().setTonic (9);
+        original.getSharedState().setBpm (97);
+        block = saveState (original);
+    }
+
+    CorvalinAudioProcessor restored;
+    ASSERT_TRUE (restored.getSharedState().getDawSync());
+    prepare (restored, 48000.0, 512);
+    PlayingHost host;
+    runBlocks (restored, 4, &host);
+    for (int i = 0; i < 100 && restored.getSharedState().getDawBpm() != 133.0; ++i)
+        pumpMessages (20); // the engine's timer hands the host tempo over
+    ASSERT_DOUBLE_EQ (restored.getSharedState().getDawBpm(), 133.0);
+    EXPECT_FALSE (restored.getSharedState().state.hasProperty (IDs::lastModified));
+
+    restoreState (restored, block);
+    EXPECT_EQ (restored.getSharedState().getTonic(), 9);
+    EXPECT_EQ (restored.getSharedState().getBpm(), 97);
+}
+
+// A load reports whether it restored anything; what is not ours, or holds nothing, is refused.
+TEST (ProcessorState, LoadsThatRestoreNothingReportFailureAndChangeNothing)
+{
+    CorvalinAudioProcessor processor;
+    processor.getSharedState().setTonic (4);
+    const auto good = saveState (processor);
+    const auto goodText = juce::String::fromUTF8 ((const char*) good.getData() + 8, (int) good.getSize() - 9);
+    const auto before = snapshotOf (processor);
+
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> refused {
+        { "another plug-in's state", blobOf (R"(<?xml version="1.0" encoding="UTF-8"?> <PluginState><PARAM id="gain" value="1"/></PluginState>)") },
+        { "empty root", blobOf ("<GlobalState/>") },
+        { "root with unknown children only", blobOf ("<GlobalState><Something/></GlobalState>") },
+        { "truncated document", blobOf (goodText.dropLastCharacters (goodText.length() / 2)) },
+        { "unknown entity in the middle", blobOf (goodText.replace ("tonic=\"4\"", "tonic=\"&bogus;\"")) },
+    };
+    for (const auto& [name, blob] : refused)
+    {
+        EXPECT_FALSE (processor.restoreHostState (blob.getData(), (int) blob.getSize())) << name;
+        EXPECT_EQ (snapshotOf (processor), before) << name;
+    }
+    EXPECT_TRUE (processor.restoreHostState (good.getData(), (int) good.getSize()));
+
+    // Damage inside a PARAM id is dropped; a well-formed unknown entry is kept for newer versions.
+    const auto damaged = goodText.replace ("<PARAM id=\"corvalinDensity\"", "<PARAM id=\"cor<valin\" value=\"3\"/><PARAM id=\"futureKnob\" value=\"3\"/><PARAM id=\"corvalinDensity\"");
+    ASSERT_NE (damaged, goodText);
+    const auto damagedBlob = blobOf (damaged.replace ("cor<valin", "cor&lt;valin"));
+    ASSERT_TRUE (processor.restoreHostState (damagedBlob.getData(), (int) damagedBlob.getSize()));
+    const auto resaved = readStateBlob (saveState (processor).getData(), (int) saveState (processor).getSize());
+    const auto parameters = resaved.getChildWithName ("Parameters");
+    EXPECT_FALSE (parameters.getChildWithProperty ("id", "cor<valin").isValid());
+    EXPECT_TRUE (parameters.getChildWithProperty ("id", "futureKnob").isValid());
 }

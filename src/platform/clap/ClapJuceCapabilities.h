@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <functional>
+#include <optional>
 
 #include "Clap.h"
 
@@ -29,6 +30,11 @@ struct clap_juce_audio_processor_capabilities
     {
         return CLAP_PROCESS_CONTINUE;
     }
+
+    // Main thread, from a CLAP state load while processing is suspended: restores the state in
+    // the bytes and says whether anything was restored. Without it (nullopt) the wrapper hands
+    // the bytes to setStateInformation and takes a well-framed state as restored.
+    virtual std::optional<bool> clap_restore_state (const void* data, int sizeInBytes) { return std::nullopt; }
 
     // Installed by the wrapper when it creates the instance, before any processing: a direct
     // process hands every parameter value event to it. Audio thread; never allocates.

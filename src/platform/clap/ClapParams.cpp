@@ -1,6 +1,8 @@
 #include "ClapParams.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -18,6 +20,36 @@ juce::String parameterIdOf (juce::AudioProcessorParameter& p)
 const juce::RangedAudioParameter* asRanged (const juce::AudioProcessorParameter* p)
 {
     return dynamic_cast<const juce::RangedAudioParameter*> (p);
+}
+
+bool hasFiniteSteps (const juce::AudioProcessorParameter& p)
+{
+    const auto steps = p.getNumSteps();
+    return steps > 1 && steps < juce::AudioProcessor::getDefaultNumParameterSteps();
+}
+
+// A number, with nothing after it but blanks.
+bool isNumber (const juce::String& text)
+{
+    const auto* start = text.toRawUTF8();
+    char* end = nullptr;
+    const auto value = std::strtod (start, &end);
+    return end != start && std::isfinite (value) && juce::String::fromUTF8 (end).trim().isEmpty();
+}
+
+// Whether the text names a value of the parameter: a number (not for a choice), a word a
+// switch accepts, or exactly the text the parameter shows for the value it reads as.
+bool isValueText (juce::AudioProcessorParameter& p, const juce::String& text, float normalised)
+{
+    if (text.isEmpty())
+        return false;
+    if (dynamic_cast<juce::AudioParameterChoice*> (&p) == nullptr && isNumber (text))
+        return true;
+    if (p.isBoolean())
+        for (auto* word : { "on", "off", "yes", "no", "true", "false" })
+            if (text.equalsIgnoreCase (word))
+                return true;
+    return p.getText (normalised, 1024).trim().equalsIgnoreCase (text);
 }
 
 void copyText (const juce::String& text, char* buffer, size_t capacity)
@@ -95,7 +127,8 @@ bool ClapParams::getInfo (uint32_t index, clap_param_info& info) const
     clap_param_info_flags flags = 0;
     if (param->isAutomatable())
         flags |= CLAP_PARAM_IS_AUTOMATABLE;
-    if (param->isDiscrete() || param->isBoolean())
+    // JUCE's integer parameters report neither discrete nor boolean, but have a step count.
+    if (param->isDiscrete() || param->isBoolean() || hasFiniteSteps (*param))
         flags |= CLAP_PARAM_IS_STEPPED;
     if (dynamic_cast<juce::AudioParameterChoice*> (param) != nullptr)
         flags |= CLAP_PARAM_IS_ENUM;
@@ -147,7 +180,17 @@ bool ClapParams::textToValue (clap_id id, const char* text, double& value) const
     const auto index = indexOf (id);
     if (index < 0 || text == nullptr)
         return false;
-    value = toPlain (index, parameters[index]->getValueForText (juce::String::fromUTF8 (text)));
+
+    // The text may carry the unit valueToText appends.
+    auto* param = parameters[index];
+    auto valueText = juce::String::fromUTF8 (text).trim();
+    if (const auto label = param->getLabel(); label.isNotEmpty() && valueText.endsWith (label))
+        valueText = valueText.dropLastCharacters (label.length()).trim();
+
+    const auto normalised = param->getValueForText (valueText);
+    if (! isValueText (*param, valueText, normalised))
+        return false;
+    value = toPlain (index, normalised);
     return true;
 }
 

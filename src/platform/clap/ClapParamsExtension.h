@@ -64,8 +64,8 @@ typedef uint32_t clap_param_rescan_flags;
 
 enum {
     CLAP_PARAM_CLEAR_ALL = 1 << 0,
-    CLAP_PARAM_CLEAR_MODULATIONS = 1 << 1,
-    CLAP_PARAM_CLEAR_AUTOMATIONS = 1 << 2,
+    CLAP_PARAM_CLEAR_AUTOMATIONS = 1 << 1,
+    CLAP_PARAM_CLEAR_MODULATIONS = 1 << 2,
 };
 typedef uint32_t clap_param_clear_flags;
 

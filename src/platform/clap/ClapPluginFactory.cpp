@@ -3,6 +3,7 @@
 #include "ClapPluginInstance.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace
 {
@@ -23,6 +24,9 @@ const clap_plugin* CLAP_ABI createPlugin (const clap_plugin_factory*, const clap
     if (host == nullptr || pluginId == nullptr || std::strcmp (pluginId, ClapPluginFactory::descriptor.id) != 0
         || ! clap_version_is_compatible (host->clap_version))
         return nullptr;
+    // Hosts may create instances from several threads at once; JUCE's start-up (its initialiser
+    // count, the message manager) is not safe against that, so instances are made one at a time.
+    const std::lock_guard<std::mutex> lock (ClapPluginFactory::instanceLifetimeMutex());
     return (new ClapPluginInstance (ClapPluginFactory::descriptor, *host))->plugin();
 }
 } // namespace
@@ -41,6 +45,12 @@ const clap_plugin_descriptor ClapPluginFactory::descriptor {
 };
 
 const clap_plugin_factory ClapPluginFactory::factory { &pluginCount, &pluginDescriptor, &createPlugin };
+
+std::mutex& ClapPluginFactory::instanceLifetimeMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
 bool ClapPluginFactory::entryInit (const char*)
 {

@@ -1,6 +1,7 @@
 #include "ClapPluginInstance.h"
 
 #include "ClapLatency.h"
+#include "ClapPluginFactory.h"
 #include "ClapPorts.h"
 #include "ClapState.h"
 
@@ -13,7 +14,11 @@ namespace
 ClapPluginInstance& self (const clap_plugin* p) { return ClapPluginInstance::from (p); }
 
 bool CLAP_ABI pluginInit (const clap_plugin* p) { return self (p).init(); }
-void CLAP_ABI pluginDestroy (const clap_plugin* p) { delete &self (p); }
+void CLAP_ABI pluginDestroy (const clap_plugin* p)
+{
+    const std::lock_guard<std::mutex> lock (ClapPluginFactory::instanceLifetimeMutex());
+    delete &self (p);
+}
 
 bool CLAP_ABI pluginActivate (const clap_plugin* p, double rate, uint32_t minFrames, uint32_t maxFrames)
 {

@@ -26,9 +26,16 @@ bool ClapPluginInstance::loadState (const clap_istream& stream)
 
     // Processing pauses while the state changes under it, as it does in the other format.
     processor->suspendProcessing (true);
-    processor->setStateInformation (blob.getData(), (int) blob.getSize());
+    std::optional<bool> restored;
+    if (capabilities != nullptr)
+        restored = capabilities->clap_restore_state (blob.getData(), (int) blob.getSize());
+    if (! restored.has_value())
+        processor->setStateInformation (blob.getData(), (int) blob.getSize());
     processor->suspendProcessing (false);
-    return true;
+
+    if (! restored.value_or (true))
+        host.logMessage (CLAP_LOG_WARNING, "state load: nothing in the state could be restored, kept the current one");
+    return restored.value_or (true);
 }
 
 namespace

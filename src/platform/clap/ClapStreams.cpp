@@ -59,6 +59,14 @@ bool ClapStreams::isCompleteXmlState (const juce::MemoryBlock& blob)
     if (length == 0 || 9 + length > blob.getSize() || data[8 + length] != 0)
         return false;
 
-    juce::XmlDocument document (juce::String::fromUTF8 (data + 8, (int) length));
+    // JUCE never writes a document type into a state, and expanding the entities of one from
+    // outside can recurse until the stack runs out.
+    if (! juce::CharPointer_UTF8::isValidString (data + 8, (int) length))
+        return false;
+    const auto text = juce::String::fromUTF8 (data + 8, (int) length);
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return false;
+
+    juce::XmlDocument document (text);
     return document.getDocumentElement() != nullptr && document.getLastParseError().isEmpty();
 }

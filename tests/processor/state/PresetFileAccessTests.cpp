@@ -1,4 +1,5 @@
 #include "processor/PresetFileAccess.h"
+#include "processor/SharedState.h"
 
 #include <gtest/gtest.h>
 
@@ -51,4 +52,15 @@ TEST (UntrustedXml, DocumentTypesAreRefused)
     EXPECT_EQ (parseUntrustedXml ("<!DOCTYPE a SYSTEM \"/etc/passwd\"><a>&x;</a>"), nullptr);
     EXPECT_EQ (parseUntrustedXml ("<!doctype a [<!ENTITY x \"&x;&x;\">]><a>&x;</a>"), nullptr);
     EXPECT_EQ (parseUntrustedXml (""), nullptr);
+}
+
+// A repeated attribute would reach the value tree twice, and a repair would check only one.
+TEST (PresetFileAccess, RepeatedAttributeIsRefused)
+{
+    EXPECT_EQ (parseUntrustedXml (R"(<SharedState divisions="16" divisions="1600111111"/>)"), nullptr);
+    EXPECT_EQ (parseUntrustedXml (R"(<a><b x="1" y="2" x="3"/></a>)"), nullptr);
+    EXPECT_NE (parseUntrustedXml (R"(<a x="1"><b x="1"/></a>)"), nullptr);
+
+    SharedState target;
+    EXPECT_FALSE (target.loadFromXmlString (R"(<SharedState tonic="3" divisions="16" divisions="1600111111"/>)"));
 }

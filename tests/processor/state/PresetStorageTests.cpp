@@ -7,8 +7,6 @@
 
 #include <numeric>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -257,12 +255,14 @@ TEST (UserPresets, FailedSaveIsReportedAndKeepsTheOldFile)
     ASSERT_TRUE (saveUserPreset ("Keep", userDocument (2)).wasOk());
     const auto original = userPresetFolder.getChildFile ("Keep.xml").loadFileAsString();
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
-
-    ASSERT_EQ (::chmod (userPresetFolder.getFullPathName().toRawUTF8(), 0500), 0);
+    // Tests run as root, whom permissions do not stop: the folder is moved aside and a plain
+    // file takes its place while the save is tried.
+    const auto aside = userPresetFolder.getSiblingFile ("aside");
+    ASSERT_TRUE (userPresetFolder.moveFileTo (aside));
+    ASSERT_TRUE (userPresetFolder.replaceWithText ("in the way"));
     const auto result = saveUserPreset ("Keep", userDocument (7));
-    ::chmod (userPresetFolder.getFullPathName().toRawUTF8(), 0700);
+    ASSERT_TRUE (userPresetFolder.deleteFile());
+    ASSERT_TRUE (aside.moveFileTo (userPresetFolder));
 
     EXPECT_TRUE (result.failed());
     EXPECT_EQ (userPresetFolder.getChildFile ("Keep.xml").loadFileAsString(), original);

@@ -1,0 +1,21 @@
+// The state a host hands back to the plug-in (the VST3 path: setStateInformation with the
+// host's bytes). Whatever it holds, the load must not crash, and what the plug-in saves
+// afterwards must be a state it can read again.
+#include "FuzzJuce.h"
+#include "FuzzTarget.h"
+
+#include "processor/CorvalinAudioProcessor.h"
+#include "processor/StateBlob.h"
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    ensureJuceIsRunning();
+    static auto* processor = new CorvalinAudioProcessor();
+
+    processor->setStateInformation (data, (int) size);
+
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    FUZZ_CHECK (readStateBlob (saved.getData(), (int) saved.getSize()).isValid());
+    return 0;
+}
