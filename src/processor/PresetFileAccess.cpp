@@ -147,6 +147,13 @@ std::unique_ptr<juce::XmlElement> parseWithoutDocumentType (const juce::String& 
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
         return {};
 
+    // Our documents hold one processing instruction, the XML declaration at the start. JUCE's
+    // parser can take minutes over unterminated ones further in, so any other is refused.
+    const auto firstInstruction = text.indexOf ("<?");
+    if (firstInstruction >= 0
+        && (text.substring (0, firstInstruction).trim().isNotEmpty() || text.indexOf (firstInstruction + 2, "<?") >= 0))
+        return {};
+
     juce::XmlDocument document (text);
     auto xml = document.getDocumentElement();
     if (xml == nullptr || (refuseRepairs && document.getLastParseError().isNotEmpty()) || hasRepeatedAttribute (*xml))

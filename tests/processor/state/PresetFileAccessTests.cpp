@@ -61,6 +61,11 @@ TEST (PresetFileAccess, RepeatedAttributeIsRefused)
     EXPECT_EQ (parseUntrustedXml (R"(<a><b x="1" y="2" x="3"/></a>)"), nullptr);
     EXPECT_NE (parseUntrustedXml (R"(<a x="1"><b x="1"/></a>)"), nullptr);
 
+    // Processing instructions other than the declaration: JUCE's parser can hang on them.
+    EXPECT_NE (parseUntrustedXml (R"(  <?xml version="1.0"?><a/>)"), nullptr);
+    EXPECT_EQ (parseUntrustedXml (R"(<a><b><?x <c><?y</b></a>)"), nullptr);
+    EXPECT_EQ (parseUntrustedXml (R"(<a/><?x?>)"), nullptr);
+
     SharedState target;
     EXPECT_FALSE (target.loadFromXmlString (R"(<SharedState tonic="3" divisions="16" divisions="1600111111"/>)"));
 }
