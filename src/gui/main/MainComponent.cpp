@@ -186,6 +186,21 @@ void MainComponent::setupUIEventListeners()
     gridContainer.onStatusMessage = [this] (bool show, const juce::String& text) { setStatusFromGrid (show, text); };
 }
 
+bool MainComponent::applyPlayButtonEnablement (bool hostPlaying)
+{
+    // The refresh and the timer both come here and record what they applied, so a host start and
+    // stop that fall between two timer ticks still re-enable the button.
+    lastHostPlaying = hostPlaying;
+    auto& shared = processor.getSharedState();
+    const bool hostDrives = hostPlaying && shared.getDawSync();
+    const bool enabled = ! hostDrives && shared.isComplete();
+    auto& playButton = containerComponent.playStopButton;
+    playButton.setEnabled (enabled);
+    if (hostDrives)
+        playButton.setToggleState (false, juce::dontSendNotification);
+    return enabled;
+}
+
 void MainComponent::timerCallback()
 {
     auto& engine = processor.engine;
@@ -217,15 +232,7 @@ void MainComponent::timerCallback()
     }
 
     if (const bool hostPlaying = engine.hostPlaying.load(); hostPlaying != lastHostPlaying)
-    {
-        lastHostPlaying = hostPlaying;
-        auto& shared = processor.getSharedState();
-        const bool hostDrives = hostPlaying && shared.getDawSync();
-        auto& playButton = containerComponent.playStopButton;
-        playButton.setEnabled (! hostDrives && shared.isComplete());
-        if (hostDrives)
-            playButton.setToggleState (false, juce::dontSendNotification);
-    }
+        applyPlayButtonEnablement (hostPlaying);
 
     if (auto* hovered = hoveredSource.getComponent())
         updateStatusBar (hovered);

@@ -47,6 +47,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+    // Enables the play button unless the host drives playback or a choice is missing; returns it.
+    bool applyPlayButtonEnablement (bool hostPlaying);
     void instanceSyncStateChanged() override;
 
     // (Re)attaches the dirty tracking and both refreshes to the active shared state.

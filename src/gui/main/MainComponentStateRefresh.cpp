@@ -82,11 +82,9 @@ void MainComponent::refreshFromSharedState()
     savePresetButton.setEnabled (complete);
 
     const auto dawSync = shared.getDawSync();
-    const auto hostDriven = dawSync && engine.hostPlaying.load();
-    const auto playEnabled = complete && ! hostDriven;
-    auto& playButton = containerComponent.playStopButton;
-    playButton.setEnabled (playEnabled);
-    playButton.setStatusMessage (makePlayStatusText (shared, playEnabled, hostDriven, engine.playing.load()));
+    const auto playEnabled = applyPlayButtonEnablement (engine.hostPlaying.load());
+    const auto hostDriven = dawSync && lastHostPlaying;
+    containerComponent.playStopButton.setStatusMessage (makePlayStatusText (shared, playEnabled, hostDriven, engine.playing.load()));
 
     GridState gridState;
     gridState.cells = shared.getCellStates();

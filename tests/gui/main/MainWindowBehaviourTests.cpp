@@ -69,11 +69,7 @@ TEST_F (MainWindowTimer, GridGetsOneCallPerDivisionChange)
     EXPECT_FALSE (grid.isPlaying);
 }
 
-// Disabled: with the real grid, bottom panel and scale graph in the window, the window's 33 ms
-// timer stops being called in these two cases (seen under a debugger: started, never stopped,
-// never called again), so the play button and the graph are only updated by state refreshes.
-// The cause is not found yet; the issue that tracks the main window keeps it open.
-TEST_F (MainWindowTimer, DISABLED_SoundingChordLightsTheScaleGraphUnlessARowIsHovered)
+TEST_F (MainWindowTimer, SoundingChordLightsTheScaleGraphUnlessARowIsHovered)
 {
     auto& graph = *main().scaleRadialGraph;
     auto& engine = processor.engine;
@@ -100,18 +96,16 @@ TEST_F (MainWindowTimer, DISABLED_SoundingChordLightsTheScaleGraphUnlessARowIsHo
     processor.temporaryState.setProperty (IDs::hoveredRow, -1, nullptr);
     engine.playing = false;
     engine.currentDivision = -1;
+    // Stopped: no chord colour is left on a circle of the scale (the others are not the graph's to grey).
     EXPECT_TRUE (editortest::pumpUntil ([&]
     {
-        return std::all_of (graph.circles.begin(), graph.circles.end(),
-                            [] (auto& circle) { return circle->colour == juce::Colour (0xffb0b0b0); });
+        return graph.highlightColours.empty()
+            && std::all_of (graph.circles.begin(), graph.circles.end(),
+                            [] (auto& circle) { return ! circle->inSet || circle->colour == juce::Colour (0xffb0b0b0); });
     }));
 }
 
-// Disabled: with the real grid, bottom panel and scale graph in the window, the window's 33 ms
-// timer stops being called in these two cases (seen under a debugger: started, never stopped,
-// never called again), so the play button and the graph are only updated by state refreshes.
-// The cause is not found yet; the issue that tracks the main window keeps it open.
-TEST_F (MainWindowTimer, DISABLED_HostPlayingUnderSyncDisablesAndUntogglesThePlayButton)
+TEST_F (MainWindowTimer, HostPlayingUnderSyncDisablesAndUntogglesThePlayButton)
 {
     auto& play = main().containerComponent.playStopButton;
     shared().setDawSync (true);
