@@ -12,30 +12,10 @@ namespace
 // Plays the loop for a number of blocks, so the grid opens on a glowing division.
 juce::String playLoop (SnapshotContext& c)
 {
-    const auto blocks = c.value.getIntValue();
-    if (blocks <= 0)
-        return "--grid-playing needs a number of blocks above 0";
-
     auto& processor = c.processor;
     processor.parameterState.state.setProperty (IDs::melodyOutput, false, nullptr);
     processor.getSharedState().setDawSync (false);
-    constexpr int blockSize = 512;
-    processor.setRateAndBufferSizeDetails (48000.0, blockSize);
-    processor.prepareToPlay (48000.0, blockSize);
-    processor.engine.refreshFromState();
-    {
-        const std::lock_guard<std::mutex> lock (processor.engine.engineMutex);
-        processor.engine.manualStart = true;
-        processor.engine.startPlayback();
-    }
-    juce::AudioBuffer<float> audio (juce::jmax (1, processor.getTotalNumOutputChannels()), blockSize);
-    juce::MidiBuffer midi;
-    for (int i = 0; i < blocks; ++i)
-    {
-        midi.clear();
-        processor.processBlock (audio, midi);
-    }
-    return processor.engine.currentDivision.load() >= 0 ? juce::String() : "the loop did not reach a division (is a grid chosen?)";
+    return playBlocks (processor, c.value.getIntValue());
 }
 
 juce::String fixPhraseEnding (SnapshotContext& c)

@@ -37,27 +37,7 @@ juce::String setSharedProperty (SnapshotContext& c)
 
 juce::String play (SnapshotContext& c)
 {
-    const int blocks = c.value.getIntValue();
-    if (blocks <= 0)
-        return "--play needs a number of blocks above 0";
-
-    auto& processor = c.processor;
-    constexpr int blockSize = 512;
-    processor.prepareToPlay (48000.0, blockSize);
-    {
-        const std::lock_guard<std::mutex> lock (processor.engine.engineMutex);
-        processor.engine.manualStart = true;
-        processor.engine.startPlayback();
-    }
-
-    juce::AudioBuffer<float> audio (juce::jmax (1, processor.getTotalNumOutputChannels()), blockSize);
-    juce::MidiBuffer midi;
-    for (int i = 0; i < blocks; ++i)
-    {
-        midi.clear();
-        processor.processBlock (audio, midi);
-    }
-    return {};
+    return playBlocks (c.processor, c.value.getIntValue());
 }
 
 juce::String setTemporaryRow (SnapshotContext& c)

@@ -42,3 +42,29 @@ void movePointerOnto (juce::Component& component)
                                 juce::Time::currentTimeMillis());
     }
 }
+
+juce::String playBlocks (CorvalinAudioProcessor& processor, int blocks)
+{
+    if (blocks <= 0)
+        return "the number of blocks must be above 0";
+
+    constexpr int blockSize = 512;
+    // Without a sample rate the processor outputs silence and the loop never moves.
+    processor.setRateAndBufferSizeDetails (48000.0, blockSize);
+    processor.prepareToPlay (48000.0, blockSize);
+    processor.engine.refreshFromState();
+    {
+        const std::lock_guard<std::mutex> lock (processor.engine.engineMutex);
+        processor.engine.manualStart = true;
+        processor.engine.startPlayback();
+    }
+
+    juce::AudioBuffer<float> audio (juce::jmax (1, processor.getTotalNumOutputChannels()), blockSize);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < blocks; ++i)
+    {
+        midi.clear();
+        processor.processBlock (audio, midi);
+    }
+    return processor.engine.currentDivision.load() >= 0 ? juce::String() : "the loop did not reach a division (is a grid chosen?)";
+}

@@ -61,6 +61,10 @@ struct RegisterSnapshotChoice
     }
 };
 
+// Prepares the processor, starts playback from the play button and processes that many
+// 512-sample blocks, so the playhead and the current division are set; returns an error text.
+juce::String playBlocks (CorvalinAudioProcessor& processor, int blocks);
+
 // The first visible component of that name inside the window, or nullptr.
 juce::Component* findComponentByName (juce::Component& root, const juce::String& name);
 
