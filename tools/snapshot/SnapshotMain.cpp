@@ -32,7 +32,8 @@ void printUsage()
     for (auto& option : options)
     {
         auto line = "  " + option.name + (option.valueHint.isNotEmpty() ? " " + option.valueHint : juce::String());
-        std::cout << line.paddedRight (' ', 23) << option.help;
+        // Long option names take a line of their own, so the help texts stay in one column.
+        std::cout << (line.length() < 23 ? line.paddedRight (' ', 23) : line + "\n" + juce::String().paddedRight (' ', 23)) << option.help;
 
         juce::StringArray choices;
         for (auto& choice : getSnapshotChoices())
