@@ -267,6 +267,7 @@ void CorvalinEditor::showCacheOverlayImmediately()
 
 void CorvalinEditor::startFadeTransition()
 {
+    ++transitionsStarted;
     const auto section = style->tree.getChildWithName (transitionSection);
     const int duration = (int) section.getProperty ("fadeDurationMs", 250);
 

@@ -37,6 +37,7 @@ public:
     MainComponent* getMainComponent() const noexcept { return mainComponent.get(); }
     juce::Component* getCacheOverlay() const noexcept;
     bool isTransitionActive() const noexcept { return transitionActive; }
+    int getTransitionsStarted() const noexcept { return transitionsStarted; }
     float getCurrentScaleFactor() const noexcept { return scaleFactor; }
     juce::ComponentBoundsConstrainer& getSizeLimits() noexcept { return constrainer; }
 
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<CacheOverlay> cacheOverlay;
     juce::ComponentAnimator animator;
     bool transitionActive = false;
+    int transitionsStarted = 0; // message thread only
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CorvalinEditor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvalinEditor)

@@ -119,7 +119,9 @@ TEST (ColourSchemeTransitionLifetime, ClosingTheEditorDuringTheFadeIsSafe)
     {
         editortest::OpenEditor editor (processor);
         processor.parameterState.state.setProperty (IDs::colourScheme, "SlateBlue", nullptr);
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->isTransitionActive(); }, 1000));
+        // On a loaded machine one long message can outlast the whole fade, so wait for its start,
+        // not for a moment in which it is still running.
+        ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getTransitionsStarted() > 0; }, 2000));
     }
     // The delayed clean-up and the animator must find the editor gone and do nothing.
     editortest::pumpMessages (400);

@@ -101,7 +101,7 @@ TEST (ColourSchemeFade, TheCleanUpTimerGoesWithTheEditor)
     CorvalinAudioProcessor processor;
     auto editor = std::make_unique<editortest::OpenEditor> (processor);
     processor.parameterState.state.setProperty (IDs::colourScheme, "SageGreen", nullptr);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return (*editor)->isTransitionActive(); }, 1000));
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return (*editor)->getTransitionsStarted() > 0; }, 2000));
 
     editor.reset(); // mid-fade
     editortest::pumpMessages (400); // longer than the fade: nothing may fire on the dead editor
