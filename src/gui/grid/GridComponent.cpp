@@ -405,31 +405,38 @@ void GridComponent::instanceSyncStateChanged()
     sharedStateCallback = std::move (replacement);
 }
 
+namespace
+{
+// Moves one playhead view (the cells or the pitch sliders) to a division: the column it leaves
+// starts fading while playing, and only the two columns concerned repaint.
+template <typename View, typename StartFade, typename RepaintAt>
+void movePlayhead (View& view, int division, bool playing, StartFade startFade, RepaintAt repaintAt)
+{
+    if (view.currentDivision == division && view.isPlaying == playing)
+        return;
+
+    if (division != view.currentDivision && view.currentDivision >= 0 && view.isPlaying)
+        startFade (view.currentDivision);
+    repaintAt (view.currentDivision);
+    view.currentDivision = division;
+    view.isPlaying = playing;
+    repaintAt (division);
+}
+} // namespace
+
 void GridComponent::setCurrentDivision (int division, bool playing)
 {
     if (division == currentDivision && playing == isPlaying)
         return;
 
-    if (gridCells.currentDivision != division || gridCells.isPlaying != playing)
-    {
-        if (division != gridCells.currentDivision && gridCells.currentDivision >= 0 && gridCells.isPlaying)
-            gridCells.addTrailFor (gridCells.currentDivision);
-        gridCells.repaintColumn (gridCells.currentDivision);
-        gridCells.currentDivision = division;
-        gridCells.isPlaying = playing;
-        gridCells.repaintColumn (division);
-    }
+    movePlayhead (gridCells, division, playing,
+                  [this] (int column) { gridCells.addTrailFor (column); },
+                  [this] (int column) { gridCells.repaintColumn (column); });
 
     auto& sliders = divisionPitchSliders;
-    if (sliders.currentDivision != division || sliders.isPlaying != playing)
-    {
-        if (division != sliders.currentDivision && sliders.currentDivision >= 0 && sliders.isPlaying)
-            sliders.addFade (sliders.currentDivision);
-        sliders.repaintDivision (sliders.currentDivision);
-        sliders.currentDivision = division;
-        sliders.isPlaying = playing;
-        sliders.repaintDivision (division);
-    }
+    movePlayhead (sliders, division, playing,
+                  [&sliders] (int column) { sliders.addFade (column); },
+                  [&sliders] (int column) { sliders.repaintDivision (column); });
 
     if ((! gridCells.fadeTrail.empty() || ! sliders.fades.empty()) && ! isTimerRunning())
         startTimer (16);
