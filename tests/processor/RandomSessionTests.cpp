@@ -16,25 +16,6 @@
 
 namespace
 {
-struct HostTransport : juce::AudioPlayHead
-{
-    juce::int64 samples = 0;
-    double bpm = 110.0, sampleRate = 48000.0;
-    bool playing = false;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setTimeInSamples (samples);
-        info.setTimeInSeconds ((double) samples / sampleRate);
-        info.setPpqPosition ((double) samples / sampleRate * bpm / 60.0);
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature {});
-        info.setIsPlaying (playing);
-        return info;
-    }
-};
-
 // The settings a restored project must come back with.
 const juce::Identifier musicalSettings[] = {
     IDs::tonic, IDs::harmonicTypeId, IDs::divisions, IDs::clave, IDs::swing, IDs::bpm,
@@ -78,6 +59,8 @@ struct Session
         // The VST3 deliverable retunes in the processor (channel pitch bends): the path where a
         // retuned note can hang.
         processor.tuning.outputMode.store (0);
+        transport.playing = false;
+        transport.bpm = 110.0;
         processor.engine.setRandomSeed (seed);
         prepare (processor, transport.sampleRate, 1024);
         processor.setPlayHead (&transport);
@@ -186,7 +169,7 @@ struct Session
 
     CorvalinAudioProcessor processor;
     MelodyTestAccess access { processor.engine };
-    HostTransport transport;
+    MovingPlayHead transport;
     juce::AudioBuffer<float> audio { 2, 1024 };
     juce::MidiBuffer midi;
     NoteBalance output;
