@@ -26,7 +26,7 @@ namespace
 void showNotice (MainComponent& window, const juce::String& title, const juce::String& message)
 {
     auto dialog = std::make_unique<MessageDialog> (title, message, "OK", juce::String());
-    dialog->setSize (360, 160);
+    dialog->setSize (380, 180); // room for a message of two or three lines at the dialog font
     dialog->setTopLeftPosition ((window.getWidth() - dialog->getWidth()) / 2, (window.getHeight() - dialog->getHeight()) / 2);
     window.showOverlay (std::make_unique<Dialog::Overlay> (std::move (dialog), true));
 }

@@ -19,6 +19,15 @@ namespace
 class MainWindowState : public ::testing::Test
 {
 public:
+    ~MainWindowState() override
+    {
+        // Files made here must not show up in later tests of this process.
+        editor.reset();
+        for (const auto& name : getUserPresetNames())
+            deleteUserPreset (name);
+        harmonyPresetFolder.deleteRecursively();
+    }
+
     MainComponent& window() { return *(*editor)->getMainComponent(); }
     SharedState& shared() { return processor.getSharedState(); }
     juce::ValueTree& parameterTree() { return processor.parameterState.state; }
