@@ -336,7 +336,14 @@ void MainComponent::divisionsChanged()
 //==============================================================================
 void MainComponent::tempoChanged()
 {
-    processor.getSharedState().setBpm (juce::roundToInt (bpmSlider.getValue()));
+    auto& shared = processor.getSharedState();
+
+    // The refresh hands the slider the stored tempo, and its notification arrives a turn later.
+    // Writing back a tempo the state already reads (the default of a state without "bpm") would
+    // run every refresh once more, and that refresh puts back the stored value into a selector
+    // whose user choice is still on its way to its handler: the choice would be lost.
+    if (const auto bpm = juce::roundToInt (bpmSlider.getValue()); bpm != shared.getBpm())
+        shared.setBpm (bpm);
 }
 
 void MainComponent::tonicChanged()
