@@ -44,7 +44,11 @@ protected:
     void click (juce::Component& target)
     {
         keepFocus();
-        editortest::click (target);
+        juce::Component::SafePointer<juce::Component> safe (&target);
+        editortest::press (target);
+        // A menu closed in the meantime takes its rows with it.
+        if (safe != nullptr)
+            editortest::release (*safe);
     }
 
     // The row of the open menu (a combo box's list or a window menu) that shows this text.
@@ -57,19 +61,31 @@ protected:
         return nullptr;
     }
 
-    // Opens the list with a click on the box and clicks the row of that text.
+    // Opens the list with a click on the box and clicks the row of that text. Another test's
+    // window on the shared display may take the focus and so close the list: then try again.
     bool pickFromList (juce::ComboBox& box, const juce::String& text)
     {
-        click (box);
-        juce::Component* row = nullptr;
-        if (! editortest::pumpUntil ([&] { return (row = findMenuRow (text)) != nullptr; }))
-            return false;
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (! box.isPopupActive())
+                click (box);
+            if (! editortest::pumpUntil ([&] { return findMenuRow (text) != nullptr; }))
+                continue;
 
-        // A menu takes a release as a choice only once it has been open for a moment.
-        editortest::pumpMessages (300);
-        editortest::moveTo (*row);
-        click (*row);
-        return editortest::pumpUntil ([&] { return ! box.isPopupActive(); });
+            // A menu takes a release as a choice only once it has been open for a moment.
+            editortest::pumpMessages (300);
+            keepFocus();
+            juce::Component::SafePointer<juce::Component> row (findMenuRow (text));
+            if (row == nullptr)
+                continue;
+            editortest::moveTo (*row);
+            if (row == nullptr)
+                continue;
+            click (*row);
+            if (editortest::pumpUntil ([&] { return ! box.isPopupActive(); }))
+                return true;
+        }
+        return false;
     }
 
     Dialog* shownDialog() const { return main().getOverlay() != nullptr ? main().getOverlay()->getDialog() : nullptr; }
@@ -257,7 +273,10 @@ TEST_F (MainWindowInput, ColourSwatchInTheOpenSettingsMenuRebuildsTheWindow)
     auto swatch = std::find_if (swatches.begin(), swatches.end(), [] (auto& b) { return b->schemeName == "SlateBlue"; });
     ASSERT_NE (swatch, swatches.end());
     ASSERT_NE (processor.parameterState.getColourScheme(), "SlateBlue");
-    click (**swatch);
+    juce::Component::SafePointer<juce::Component> swatchButton (swatch->get());
+    keepFocus();
+    ASSERT_NE (swatchButton, nullptr) << "the menu closed before the click";
+    click (*swatchButton);
 
     EXPECT_EQ (processor.parameterState.getColourScheme(), "SlateBlue");
     ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != before; }));
