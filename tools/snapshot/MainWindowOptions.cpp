@@ -2,6 +2,7 @@
 
 #include "SnapshotOptions.h"
 
+#include "music/Constants.h"
 #include "music/Identifiers.h"
 #include "processor/PresetStorage.h"
 #include "processor/ScopedPresetLoad.h"
@@ -75,6 +76,28 @@ juce::String onMain (SnapshotContext& c, void (MainComponent::*action)())
     return {};
 }
 
+// Chooses a length as the divisions list does, with everything that follows from it (the
+// re-laid grid, the kept or re-chosen clave, or the clave list opened when nothing fits).
+juce::String changeDivisions (SnapshotContext& c)
+{
+    const auto index = divisionNames.indexOf (c.value);
+    if (index < 0)
+        return "no divisions entry '" + c.value + "' (one of: " + divisionNames.joinIntoString (", ") + ")";
+
+    giveKeyboardFocus (*c.editor); // an opened clave list stays open only in a focused window
+    c.main->divisionsSelector.setSelectedId (index + 1, juce::sendNotificationSync);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    return {};
+}
+
+// A menu stays open only while a window of the process has the focus (see giveKeyboardFocus).
+juce::String openMenu (SnapshotContext& c, void (MainComponent::*action)())
+{
+    if (! giveKeyboardFocus (*c.editor))
+        return "the editor window could not get the keyboard focus, so no menu would stay open";
+    return onMain (c, action);
+}
+
 const RegisterSnapshotOption presetOption { { "--preset", "<factory name>", "load a factory preset first", loadPreset, nullptr } };
 const RegisterSnapshotOption stateOption { { "--state", "<property>=<value>", "set a shared-state property (repeatable), e.g. clave=", setSharedProperty, nullptr } };
 const RegisterSnapshotOption playOption { { "--play", "<blocks>", "prepare, start playback and process that many blocks of 512 samples", play, nullptr } };
@@ -85,6 +108,7 @@ const RegisterSnapshotOption pitchSlidersOption { { "--pitch-sliders", {}, "show
     [] (SnapshotContext& c) { c.processor.parameterState.state.setProperty (IDs::pitchSlidersVisibility, true, nullptr); return juce::String(); }, nullptr } };
 const RegisterSnapshotOption hoverOption { { "--hover", "<component name>", "rest the pointer on a component, e.g. playStopButton", nullptr, hover } };
 const RegisterSnapshotOption dialogOption { { "--dialog", "<name>", "open a dialog", nullptr, [] (SnapshotContext& c) { return choose ("--dialog", c); } } };
+const RegisterSnapshotOption divisionsOption { { "--divisions", "<divisions>", "choose a length in the window, e.g. \"32\" (after any --state)", nullptr, changeDivisions } };
 const RegisterSnapshotOption menuOption { { "--menu", "<name>", "open a menu", nullptr, [] (SnapshotContext& c) { return choose ("--menu", c); } } };
 
 const RegisterSnapshotChoice aboutDialog { "--dialog", "about", [] (SnapshotContext& c) { return onMain (c, &MainComponent::showAboutDialog); } };
@@ -92,6 +116,6 @@ const RegisterSnapshotChoice saveDialog { "--dialog", "save", [] (SnapshotContex
 const RegisterSnapshotChoice deleteDialog { "--dialog", "delete", [] (SnapshotContext& c) { return onMain (c, &MainComponent::deletePresetButtonClicked); } };
 const RegisterSnapshotChoice claveDialog { "--dialog", "custom-clave", [] (SnapshotContext& c) { return onMain (c, &MainComponent::showCustomClaveDialog); } };
 const RegisterSnapshotChoice settingsDialog { "--dialog", "settings", [] (SnapshotContext& c) { return onMain (c, &MainComponent::showSettingsDialog); } };
-const RegisterSnapshotChoice tuningMenu { "--menu", "tuning", [] (SnapshotContext& c) { return onMain (c, &MainComponent::showTuningPopupMenu); } };
-const RegisterSnapshotChoice settingsMenu { "--menu", "settings", [] (SnapshotContext& c) { return onMain (c, &MainComponent::showBurgerMenu); } };
+const RegisterSnapshotChoice tuningMenu { "--menu", "tuning", [] (SnapshotContext& c) { return openMenu (c, &MainComponent::showTuningPopupMenu); } };
+const RegisterSnapshotChoice settingsMenu { "--menu", "settings", [] (SnapshotContext& c) { return openMenu (c, &MainComponent::showBurgerMenu); } };
 } // namespace

@@ -4,6 +4,7 @@
 #include "SnapshotOptions.h"
 
 #include "processor/PresetStorage.h"
+#include "processor/SettingsFolder.h"
 
 namespace
 {
@@ -25,5 +26,27 @@ juce::String showOverwriteQuestion (SnapshotContext& c)
     return {};
 }
 
+juce::String showFailedLoad (SnapshotContext& c)
+{
+    // A user preset file that is no preset: choosing it tells the user and keeps the settings.
+    const juce::String name ("Damaged");
+    if (! userPresetFolder.createDirectory().wasOk()
+        || ! userPresetFolder.getChildFile (name + "." + presetFileExtension).replaceWithText ("<NoPreset/>"))
+        return "cannot write a preset file into " + userPresetFolder.getFullPathName();
+
+    auto& box = c.main->presetSelector.comboBox;
+    box.refreshPresets();
+    for (int i = box.getNumItems(); --i >= 0;)
+    {
+        if (box.getItemText (i) == name)
+        {
+            box.setSelectedId (box.getItemId (i), juce::sendNotificationSync);
+            return c.main->getOverlay() != nullptr ? juce::String() : "the failed load showed no message";
+        }
+    }
+    return "the preset list does not offer '" + name + "'";
+}
+
+const RegisterSnapshotChoice failedLoad { "--dialog", "preset-not-loaded", showFailedLoad };
 const RegisterSnapshotChoice overwriteQuestion { "--dialog", "confirm-overwrite", showOverwriteQuestion };
 } // namespace

@@ -26,15 +26,35 @@ juce::Component* findComponentByName (juce::Component& root, const juce::String&
     return nullptr;
 }
 
-void movePointerOnto (juce::Component& component)
+juce::ComponentPeer* putOnDisplay (juce::Component& component)
 {
     auto* top = component.getTopLevelComponent();
     if (! top->isOnDesktop())
     {
         top->setVisible (true);
+        // The real pointer of the display must not reach the picture: only the events sent here do.
         top->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIgnoresMouseClicks);
     }
-    if (auto* peer = top->getPeer())
+    return top->getPeer();
+}
+
+bool giveKeyboardFocus (juce::Component& component)
+{
+    auto* peer = putOnDisplay (component);
+    if (peer == nullptr)
+        return false;
+
+    // An open menu closes itself once no window of the process has the focus, and on a bare
+    // display no window manager hands it to the new window.
+    peer->grabFocus();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    return peer->isFocused();
+}
+
+void movePointerOnto (juce::Component& component)
+{
+    auto* top = component.getTopLevelComponent();
+    if (auto* peer = putOnDisplay (component))
     {
         const auto at = top->getLocalPoint (&component, component.getLocalBounds().toFloat().getCentre());
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {},

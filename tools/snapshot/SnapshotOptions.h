@@ -68,5 +68,10 @@ juce::String playBlocks (CorvalinAudioProcessor& processor, int blocks);
 // The first visible component of that name inside the window, or nullptr.
 juce::Component* findComponentByName (juce::Component& root, const juce::String& name);
 
+// Puts the component's window on the display when it is not there yet; returns its peer.
+juce::ComponentPeer* putOnDisplay (juce::Component& component);
+// Puts the window on the display and gives it the keyboard focus; returns whether it has it.
+bool giveKeyboardFocus (juce::Component& component);
+
 // Sends the pointer onto a component through the window's peer, as a user's mouse would.
 void movePointerOnto (juce::Component& component);

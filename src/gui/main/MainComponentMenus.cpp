@@ -6,6 +6,7 @@
 #include "SettingsMenu.h"
 #include "TuningMenu.h"
 #include "TuningPopupMenuItem.h"
+#include "music/Constants.h"
 
 namespace
 {
@@ -60,6 +61,10 @@ void MainComponent::showBurgerMenu()
         if (auto* self = weakThis.get(); self != nullptr && self->linkActions.openInBrowser)
             self->linkActions.openInBrowser (url);
     };
+
+    // Its switch rows draw their text in the menu's text colour; give them the colour that this
+    // look draws the plain entries in, or enabled switches would look as grey as disabled entries.
+    settingsMenuLookAndFeel.setColour (juce::PopupMenu::textColourId, settingsMenuTextColour);
 
     auto menu = SettingsMenu::build (processor, actions);
     menu.setLookAndFeel (&settingsMenuLookAndFeel);

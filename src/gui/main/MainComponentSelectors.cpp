@@ -26,7 +26,7 @@ namespace
 void showNotice (MainComponent& window, const juce::String& title, const juce::String& message)
 {
     auto dialog = std::make_unique<MessageDialog> (title, message, "OK", juce::String());
-    dialog->setSize (360, 160);
+    dialog->setSize (380, 180); // room for a message of two or three lines at the dialog font
     dialog->setTopLeftPosition ((window.getWidth() - dialog->getWidth()) / 2, (window.getHeight() - dialog->getHeight()) / 2);
     window.showOverlay (std::make_unique<Dialog::Overlay> (std::move (dialog), true));
 }
@@ -336,7 +336,14 @@ void MainComponent::divisionsChanged()
 //==============================================================================
 void MainComponent::tempoChanged()
 {
-    processor.getSharedState().setBpm (juce::roundToInt (bpmSlider.getValue()));
+    auto& shared = processor.getSharedState();
+
+    // The refresh hands the slider the stored tempo, and its notification arrives a turn later.
+    // Writing back a tempo the state already reads (the default of a state without "bpm") would
+    // run every refresh once more, and that refresh puts back the stored value into a selector
+    // whose user choice is still on its way to its handler: the choice would be lost.
+    if (const auto bpm = juce::roundToInt (bpmSlider.getValue()); bpm != shared.getBpm())
+        shared.setBpm (bpm);
 }
 
 void MainComponent::tonicChanged()

@@ -19,6 +19,15 @@ namespace
 class MainWindowState : public ::testing::Test
 {
 public:
+    ~MainWindowState() override
+    {
+        // Files made here must not show up in later tests of this process.
+        editor.reset();
+        for (const auto& name : getUserPresetNames())
+            deleteUserPreset (name);
+        harmonyPresetFolder.deleteRecursively();
+    }
+
     MainComponent& window() { return *(*editor)->getMainComponent(); }
     SharedState& shared() { return processor.getSharedState(); }
     juce::ValueTree& parameterTree() { return processor.parameterState.state; }
@@ -28,11 +37,11 @@ public:
 
     Dialog::Overlay* overlay() { return window().getOverlay(); }
 
-    // Picks an item the way the pop-up list does: selection, then the asynchronous change.
+    // Picks an item the way the pop-up list does: selection, then the change on a later turn.
     static void choose (juce::ComboBox& box, int itemId)
     {
-        box.setSelectedId (itemId, juce::sendNotificationSync);
-        editortest::pumpMessages (20);
+        box.setSelectedId (itemId, juce::sendNotificationAsync);
+        editortest::pumpMessages (30);
     }
 
     static int idOfText (const juce::ComboBox& box, const juce::String& text)
@@ -176,6 +185,24 @@ TEST_F (MainWindowState, OpeningTheEditorOrChangingTheSchemeKeepsAFittingSwing)
     EXPECT_TRUE (after.isEquivalentTo (expected)) << after.toXmlString() << expected.toXmlString();
 }
 
+TEST_F (MainWindowState, OpeningTheEditorWritesNothingAndAChoiceRightAfterItArrives)
+{
+    editor.reset();
+    shared().state.removeProperty (IDs::bpm, nullptr);
+    shared().setDawSync (false);
+    const auto before = shared().state.createCopy();
+
+    editor = std::make_unique<editortest::OpenEditor> (processor);
+    editortest::pumpMessages (50);
+    EXPECT_TRUE (shared().state.isEquivalentTo (before)) << before.toXmlString() << shared().state.toXmlString();
+
+    // Chosen while the first refresh's own posted work is still waiting.
+    editor.reset();
+    editor = std::make_unique<editortest::OpenEditor> (processor);
+    choose (window().harmonySelector, 16);
+    EXPECT_EQ (shared().getHarmonicTypeId(), "heptatonic");
+}
+
 TEST_F (MainWindowState, PresetLoadsFromTheSelector)
 {
     auto document = loadFactoryPreset ("Heptatonic");
@@ -236,6 +263,8 @@ TEST_F (MainWindowState, PresetLoadsFromTheSelector)
 TEST_F (MainWindowState, HandlersWriteTheirValues)
 {
     auto& w = window();
+    // Under host sync every refresh stores the host's tempo as "bpm", which would undo these.
+    shared().setDawSync (false);
 
     for (const auto& [value, stored] : { std::pair { 120.5, 120 }, { 121.5, 122 }, { 99.4, 99 } })
     {

@@ -18,10 +18,21 @@ void saveUserCopy (const juce::String& name, const juce::String& factoryName, in
     document.getChildWithName ("SharedState").setProperty ("tonic", tonic, nullptr);
     ASSERT_TRUE (saveUserPreset (name, document).wasOk());
 }
+
+// Removes the user presets when a test ends, so later tests of the process start without them.
+struct UserPresetsRemovedAfterwards
+{
+    ~UserPresetsRemovedAfterwards()
+    {
+        for (const auto& name : getUserPresetNames())
+            deleteUserPreset (name);
+    }
+};
 } // namespace
 
 TEST (PresetLoad, LoadsByItemOrNameAndEndsClean)
 {
+    const UserPresetsRemovedAfterwards cleanUp;
     saveUserCopy ("Hexatonic 1", "Hexatonic 1", 9); // named like a factory preset
     saveUserCopy ("My Groove", "Pentatonic 1c", 4);
 
@@ -69,6 +80,7 @@ TEST (PresetLoad, LoadsByItemOrNameAndEndsClean)
 
 TEST (PresetLoad, AnUnreadablePresetChangesNothingAndSaysSo)
 {
+    const UserPresetsRemovedAfterwards cleanUp;
     ASSERT_TRUE (userPresetFolder.createDirectory().wasOk());
     ASSERT_TRUE (userPresetFolder.getChildFile ("Broken.xml").replaceWithText ("<GlobalState><SharedState"));
     ASSERT_TRUE (userPresetFolder.getChildFile ("Alien.xml").replaceWithText ("<Other/>"));

@@ -1,0 +1,295 @@
+// The main window driven as a user drives it: real clicks on the selectors and on the rows of
+// their lists, on the sync toggle, on the preset buttons and the dialogs they open, and on a
+// colour swatch of the open settings menu.
+#include "MainWindowFixture.h"
+#include "gui/framework/ColourSchemeSelector.h"
+#include "gui/main/ColourSchemePopupMenuItem.h"
+#include "gui/main/MessageDialog.h"
+#include "gui/main/SavePresetDialog.h"
+#include "music/Identifiers.h"
+#include "processor/PresetStorage.h"
+
+namespace
+{
+class MainWindowInput : public MainWindowTest
+{
+protected:
+    MainWindowInput()
+    {
+        removeUserPresets();
+        editortest::focus (main().tonicSelector); // the window is on the display and has the focus
+    }
+
+    ~MainWindowInput() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        editortest::pumpMessages (10);
+        removeUserPresets();
+    }
+
+    static void removeUserPresets()
+    {
+        for (const auto& name : getUserPresetNames())
+            deleteUserPreset (name);
+    }
+
+    // JUCE closes an open menu as soon as no window of the process has the focus; the tests
+    // share one display, so another test's window may have taken it in the meantime.
+    void keepFocus()
+    {
+        if (auto* peer = editor->getPeer(); peer != nullptr && ! peer->isFocused())
+            peer->grabFocus();
+    }
+
+    void click (juce::Component& target)
+    {
+        keepFocus();
+        juce::Component::SafePointer<juce::Component> safe (&target);
+        editortest::press (target);
+        // A menu closed in the meantime takes its rows with it.
+        if (safe != nullptr)
+            editortest::release (*safe);
+    }
+
+    // The row of the open menu (a combo box's list or a window menu) that shows this text.
+    static juce::Component* findMenuRow (const juce::String& text)
+    {
+        if (auto* menu = juce::Component::getCurrentlyModalComponent())
+            for (auto* row : menu->getChildren())
+                if (auto* handler = row->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+                    return row;
+        return nullptr;
+    }
+
+    // Opens the list with a click on the box and clicks the row of that text. Another test's
+    // window on the shared display may take the focus and so close the list: then try again.
+    bool pickFromList (juce::ComboBox& box, const juce::String& text)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (! box.isPopupActive())
+                click (box);
+            if (! editortest::pumpUntil ([&] { return findMenuRow (text) != nullptr; }))
+                continue;
+
+            // A menu takes a release as a choice only once it has been open for a moment.
+            editortest::pumpMessages (300);
+            keepFocus();
+            juce::Component::SafePointer<juce::Component> row (findMenuRow (text));
+            if (row == nullptr)
+                continue;
+            editortest::moveTo (*row);
+            if (row == nullptr)
+                continue;
+            click (*row);
+            if (editortest::pumpUntil ([&] { return ! box.isPopupActive(); }))
+                return true;
+        }
+        return false;
+    }
+
+    Dialog* shownDialog() const { return main().getOverlay() != nullptr ? main().getOverlay()->getDialog() : nullptr; }
+    template <typename T> T* waitForDialog() const
+    {
+        T* dialog = nullptr;
+        editortest::pumpUntil ([&] { return (dialog = dynamic_cast<T*> (shownDialog())) != nullptr; });
+        return dialog;
+    }
+
+    bool waitUntilNoDialog() const
+    {
+        return editortest::pumpUntil ([&] { return shownDialog() == nullptr; });
+    }
+
+    juce::String shownPreset() { return main().presetSelector.comboBox.getText(); }
+
+    void editACell()
+    {
+        auto cells = shared().getCellStates();
+        ASSERT_FALSE (cells.empty());
+        ASSERT_FALSE (cells[0].empty());
+        cells[0][0] = ! cells[0][0];
+        shared().setCellStates (cells);
+    }
+};
+
+TEST_F (MainWindowInput, SwitchingSyncOnResetsThePlaybackRate)
+{
+    auto& m = main();
+    shared().setDawSync (false);
+    shared().setTempoMultiplier ("3/4");
+    ASSERT_FALSE (m.tempoMultiplierSelector.isEnabled());
+
+    click (m.dawSyncButton);
+    editortest::pumpMessages (30); // the refresh's posted selector change runs too
+    EXPECT_TRUE (shared().getDawSync());
+    EXPECT_EQ (shared().getTempoMultiplier(), "1");
+    EXPECT_EQ (m.tempoMultiplierSelector.getText(), "1");
+    EXPECT_TRUE (m.tempoMultiplierSelector.isEnabled());
+
+    // A rate chosen from the list while synced; switching sync off leaves it alone.
+    ASSERT_TRUE (pickFromList (m.tempoMultiplierSelector, "3/4"));
+    EXPECT_EQ (shared().getTempoMultiplier(), "3/4");
+
+    click (m.dawSyncButton);
+    editortest::pumpMessages (30);
+    EXPECT_FALSE (shared().getDawSync());
+    EXPECT_EQ (shared().getTempoMultiplier(), "3/4");
+
+    click (m.dawSyncButton);
+    editortest::pumpMessages (30);
+    EXPECT_TRUE (shared().getDawSync());
+    EXPECT_EQ (shared().getTempoMultiplier(), "1");
+}
+
+TEST_F (MainWindowInput, ChoicesFromTheListsReachTheState)
+{
+    auto& m = main();
+    ASSERT_EQ (shared().getHarmonicTypeId(), "overtone_1");
+
+    ASSERT_TRUE (pickFromList (m.harmonySelector, "HEPTATONIC"));
+    EXPECT_EQ (shared().getHarmonicTypeId(), "heptatonic");
+    EXPECT_EQ (m.harmonySelector.getText(), "HEPTATONIC");
+
+    ASSERT_TRUE (pickFromList (*m.swingSelector, "2:1:2"));
+    EXPECT_EQ (shared().getSwing(), "212");
+    EXPECT_EQ (shared().getLastUsedSwing (true), "212");
+
+    // The keyboard works the open list too: a step down and Return.
+    const auto tonic = shared().getTonic();
+    click (m.tonicSelector);
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return m.tonicSelector.isPopupActive() && findMenuRow (m.tonicSelector.getText()) != nullptr; }));
+    keepFocus();
+    editortest::pressKey (m, juce::KeyPress (juce::KeyPress::downKey));
+    editortest::pressKey (m, juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return shared().getTonic() != tonic; }));
+    EXPECT_EQ (shared().getTonic(), (tonic + 1) % 12);
+}
+
+TEST_F (MainWindowInput, SaveButtonWritesTheTypedNameAndAsksBeforeOverwriting)
+{
+    auto& m = main();
+    shared().setDawSync (false); // under host sync the window stores the host's tempo as "bpm"
+    const auto firstBpm = shared().getBpm();
+
+    // A new name, typed over the proposal.
+    click (m.savePresetButton);
+    auto* save = waitForDialog<SavePresetDialog>();
+    ASSERT_NE (save, nullptr);
+    click (save->getNameEditor());
+    editortest::pressKey (m, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
+    editortest::typeText (m, "Late Night");
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return save->getButton1().isEnabled(); }));
+    click (save->getButton1());
+    ASSERT_TRUE (waitUntilNoDialog());
+
+    juce::File file;
+    ASSERT_TRUE (getUserPresetFile ("Late Night", file).wasOk());
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_EQ (shared().getPreset(), "Late Night");
+    EXPECT_FALSE (shared().isDirty());
+    EXPECT_EQ (shownPreset(), "Late Night");
+    EXPECT_TRUE (m.deletePresetButton.isEnabled());
+
+    // The same name again, after an edit: "Cancel" keeps the mark, "Save" writes and clears it.
+    for (const bool confirm : { false, true })
+    {
+        SCOPED_TRACE (confirm ? "Save" : "Cancel");
+        shared().setBpm (confirm ? 131 : 127);
+        editACell();
+        EXPECT_EQ (shownPreset(), "Late Night *");
+
+        click (m.savePresetButton);
+        save = waitForDialog<SavePresetDialog>();
+        ASSERT_NE (save, nullptr);
+        EXPECT_EQ (save->getNameEditor().getText(), "Late Night");
+        click (save->getButton1());
+
+        auto* question = waitForDialog<MessageDialog>();
+        ASSERT_NE (question, nullptr);
+        EXPECT_EQ (question->getMessageLabel().getText(), "Overwrite preset Late Night?");
+        EXPECT_TRUE (shared().isDirty());
+        click (confirm ? question->getButton1() : question->getButton2());
+        ASSERT_TRUE (waitUntilNoDialog());
+
+        EXPECT_EQ (shared().isDirty(), ! confirm);
+        EXPECT_EQ (shownPreset(), confirm ? "Late Night" : "Late Night *");
+        const auto stored = juce::ValueTree::fromXml (file.loadFileAsString());
+        EXPECT_EQ ((int) stored.getChildWithName (IDs::SharedState).getProperty (IDs::bpm), confirm ? 131 : firstBpm);
+    }
+}
+
+TEST_F (MainWindowInput, DeleteButtonRemovesTheShownPresetAfterConfirmation)
+{
+    auto& m = main();
+    for (const auto* name : { "First", "Second" })
+        ASSERT_TRUE (saveUserPreset (name, processor.createPresetState()).wasOk());
+    shared().setPreset ("Second");
+    shared().setDirty (false);
+    editACell(); // shown with the mark: the stored name still names the file
+    ASSERT_EQ (shownPreset(), "Second *");
+    ASSERT_TRUE (m.deletePresetButton.isEnabled());
+    const auto cells = shared().getCellStates();
+
+    // Cancel first: nothing goes.
+    click (m.deletePresetButton);
+    auto* question = waitForDialog<MessageDialog>();
+    ASSERT_NE (question, nullptr);
+    click (question->getButton2());
+    ASSERT_TRUE (waitUntilNoDialog());
+    EXPECT_EQ (getUserPresetNames().size(), 2);
+
+    click (m.deletePresetButton);
+    question = waitForDialog<MessageDialog>();
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->getMessageLabel().getText(), "Delete Second?");
+    click (question->getButton1());
+    ASSERT_TRUE (waitUntilNoDialog());
+
+    EXPECT_EQ (getUserPresetNames(), juce::StringArray ("First"));
+    EXPECT_EQ (shared().getPreset(), "");
+    EXPECT_EQ (shownPreset(), "");
+    EXPECT_EQ (shared().getCellStates(), cells);
+    EXPECT_FALSE (m.deletePresetButton.isEnabled());
+}
+
+TEST_F (MainWindowInput, ColourSwatchInTheOpenSettingsMenuRebuildsTheWindow)
+{
+    auto* before = &main();
+    click (before->settingsButton);
+
+    ColourSchemePopupMenuItem* row = nullptr;
+    ASSERT_TRUE (editortest::pumpUntil ([&]
+    {
+        if (auto* theme = findMenuRow ("Colour Theme"))
+            for (auto* child : theme->getChildren())
+                if ((row = dynamic_cast<ColourSchemePopupMenuItem*> (child)) != nullptr)
+                    return true;
+        return false;
+    }));
+    ASSERT_TRUE (before->isParentOf (row));
+
+    const auto& swatches = row->getSelector().getButtons();
+    auto swatch = std::find_if (swatches.begin(), swatches.end(), [] (auto& b) { return b->schemeName == "SlateBlue"; });
+    ASSERT_NE (swatch, swatches.end());
+    ASSERT_NE (processor.parameterState.getColourScheme(), "SlateBlue");
+    juce::Component::SafePointer<juce::Component> swatchButton (swatch->get());
+    keepFocus();
+    ASSERT_NE (swatchButton, nullptr) << "the menu closed before the click";
+    click (*swatchButton);
+
+    EXPECT_EQ (processor.parameterState.getColourScheme(), "SlateBlue");
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != before; }));
+    // The old picture fades out over the new window before it takes clicks.
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! editor->isTransitionActive(); }));
+
+    auto& rebuilt = main();
+    EXPECT_EQ (rebuilt.lastColourScheme, "SlateBlue");
+    EXPECT_EQ (rebuilt.getOverlay(), nullptr);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+
+    // The new window works: its settings button opens a fresh menu.
+    click (rebuilt.settingsButton);
+    EXPECT_TRUE (editortest::pumpUntil ([] { return findMenuRow ("Colour Theme") != nullptr; }));
+}
+} // namespace
