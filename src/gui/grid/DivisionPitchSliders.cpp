@@ -46,6 +46,8 @@ DivisionPitchSliders::DivisionPitchSliders (APVTS& parameterState)
         };
         s.onValueChange = [this, &s, i]
         {
+            // The thumb's glow is wider than the slider and follows its value.
+            repaintDivision (i);
             if (! s.isHeldByPointer())
                 return;
             if (onDivisionValueDragged)
@@ -193,9 +195,12 @@ void DivisionPitchSliders::repaintDivision (int division)
 {
     if (division < 0 || division >= numSliders)
         return;
+    // The widest of the two glows, centred on the slider: the thumb's (its width + 2 x 16).
     const auto& s = *sliders[(size_t) division];
-    const auto thumbMargin = 16 + (int) std::ceil ((double) pitchSliderStyle.getProperty (IDs::thumbWidth, 10.0));
-    repaint (s.getBounds().expanded (juce::jmax (8, thumbMargin / 2), 0).withY (0).withHeight (getHeight()));
+    const auto thumbWidth = juce::jmin ((double) sliderWidth(), (double) pitchSliderStyle.getProperty (IDs::thumbWidth, 10.0));
+    const auto half = juce::jmax (thumbWidth + 32.0, juce::jmin (0.25 * sliderWidth(), 6.0) + 16.0) * 0.5 + 1.0;
+    const auto cx = s.getX() + s.getWidth() * 0.5;
+    repaint (juce::Rectangle<double> (cx - half, 0.0, 2.0 * half, (double) getHeight()).getSmallestIntegerContainer());
 }
 
 void DivisionPitchSliders::emptyGlowCache()

@@ -127,11 +127,19 @@ void GridComponent::resized()
 
     if (pitchSlidersVisible)
     {
-        divisionPitchSliders.columnWidth = cellWidth;
-        divisionPitchSliders.numDivisions = juce::jmin (numColumns, DivisionPitchSliders::numSliders);
+        // The strip's own layout empties its glow pictures: only a new column geometry needs it,
+        // not every layout of the grid (a tempo change while the loop plays lays it out too).
+        auto& strip = divisionPitchSliders;
+        const auto count = juce::jmin (numColumns, DivisionPitchSliders::numSliders);
+        const auto newColumns = strip.columnWidth != cellWidth || strip.numDivisions != count;
+        strip.columnWidth = cellWidth;
+        strip.numDivisions = count;
         const auto height = integer (gridStyle, IDs::pitchSliderHeight);
-        divisionPitchSliders.setBounds (gridLeftInt, areaTop + (k.h6 - height) / 2, gridWidth, height);
-        divisionPitchSliders.resized();
+        const juce::Rectangle<int> bounds (gridLeftInt, areaTop + (k.h6 - height) / 2, gridWidth, height);
+        const auto resizedBySetBounds = bounds.getWidth() != strip.getWidth() || bounds.getHeight() != strip.getHeight();
+        strip.setBounds (bounds);
+        if (newColumns && ! resizedBySetBounds)
+            strip.resized();
     }
 }
 
