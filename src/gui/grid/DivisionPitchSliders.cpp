@@ -3,6 +3,7 @@
 #include "gui/framework/GridColours.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UIFonts.h"
+#include "gui/grid/GlowPlacement.h"
 #include "music/Identifiers.h"
 #include "music/StyleIdentifiers.h"
 #include "platform/blur/DropShadow.h"
@@ -289,11 +290,9 @@ void DivisionPitchSliders::drawGlow (juce::Graphics& g, int d, float alpha, floa
     const auto thumbH = (float) pitchSliderStyle.getProperty (IDs::thumbHeight, 4.0);
     const auto ty = (float) slider.getY() + (float) slider.getPositionOfValue (slider.getValue());
 
-    const auto place = [&g] (const juce::Image& image, juce::Rectangle<float> destination)
+    const auto place = [&g, &images] (const juce::Image& image, juce::Rectangle<float> destination)
     {
-        g.drawImageTransformed (image, juce::AffineTransform::scale (destination.getWidth() / (float) image.getWidth(),
-                                                                     destination.getHeight() / (float) image.getHeight())
-                                           .translated (destination.getPosition()));
+        g.drawImageTransformed (image, glowPlacement (destination.getPosition(), images.scale));
     };
     g.setOpacity (juce::jlimit (0.0f, 1.0f, alpha));
     place (images.column, { cx - (tw + 16.0f) * 0.5f, (float) slider.getY() - 8.0f, tw + 16.0f, (float) slider.getHeight() + 16.0f });
