@@ -3,6 +3,7 @@
 #include "gui/framework/GridColours.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UIFonts.h"
+#include "gui/grid/GlowPlacement.h"
 #include "music/Identifiers.h"
 #include "music/StyleIdentifiers.h"
 #include "platform/blur/DropShadow.h"
@@ -46,6 +47,8 @@ DivisionPitchSliders::DivisionPitchSliders (APVTS& parameterState)
         };
         s.onValueChange = [this, &s, i]
         {
+            // The thumb's glow is wider than the slider and follows its value.
+            repaintDivision (i);
             if (! s.isHeldByPointer())
                 return;
             if (onDivisionValueDragged)
@@ -193,9 +196,12 @@ void DivisionPitchSliders::repaintDivision (int division)
 {
     if (division < 0 || division >= numSliders)
         return;
+    // The widest of the two glows, centred on the slider: the thumb's (its width + 2 x 16).
     const auto& s = *sliders[(size_t) division];
-    const auto thumbMargin = 16 + (int) std::ceil ((double) pitchSliderStyle.getProperty (IDs::thumbWidth, 10.0));
-    repaint (s.getBounds().expanded (juce::jmax (8, thumbMargin / 2), 0).withY (0).withHeight (getHeight()));
+    const auto thumbWidth = juce::jmin ((double) sliderWidth(), (double) pitchSliderStyle.getProperty (IDs::thumbWidth, 10.0));
+    const auto half = juce::jmax (thumbWidth + 32.0, juce::jmin (0.25 * sliderWidth(), 6.0) + 16.0) * 0.5 + 1.0;
+    const auto cx = s.getX() + s.getWidth() * 0.5;
+    repaint (juce::Rectangle<double> (cx - half, 0.0, 2.0 * half, (double) getHeight()).getSmallestIntegerContainer());
 }
 
 void DivisionPitchSliders::emptyGlowCache()
@@ -284,11 +290,9 @@ void DivisionPitchSliders::drawGlow (juce::Graphics& g, int d, float alpha, floa
     const auto thumbH = (float) pitchSliderStyle.getProperty (IDs::thumbHeight, 4.0);
     const auto ty = (float) slider.getY() + (float) slider.getPositionOfValue (slider.getValue());
 
-    const auto place = [&g] (const juce::Image& image, juce::Rectangle<float> destination)
+    const auto place = [&g, &images] (const juce::Image& image, juce::Rectangle<float> destination)
     {
-        g.drawImageTransformed (image, juce::AffineTransform::scale (destination.getWidth() / (float) image.getWidth(),
-                                                                     destination.getHeight() / (float) image.getHeight())
-                                           .translated (destination.getPosition()));
+        g.drawImageTransformed (image, glowPlacement (destination.getPosition(), images.scale));
     };
     g.setOpacity (juce::jlimit (0.0f, 1.0f, alpha));
     place (images.column, { cx - (tw + 16.0f) * 0.5f, (float) slider.getY() - 8.0f, tw + 16.0f, (float) slider.getHeight() + 16.0f });

@@ -2,6 +2,7 @@
 
 #include "gui/framework/GridColours.h"
 #include "gui/framework/Style.h"
+#include "gui/grid/GlowPlacement.h"
 #include "gui/grid/GridOperations.h"
 #include "music/Identifiers.h"
 #include "music/StyleIdentifiers.h"
@@ -290,12 +291,11 @@ void GridCellsComponent::drawGlow (juce::Graphics& g, int row, int column, float
     const auto margin = (float) images.margin;
     const juce::Rectangle<float> destination (column * cellSize.x + 1.0f - margin, row * cellSize.y + 1.0f - margin,
                                               cellSize.x + 2.0f * margin, cellSize.y + 2.0f * margin);
+    const auto transform = glowPlacement (destination.getPosition(), images.scale);
     const auto place = [&] (const juce::Image& image, float opacity)
     {
         g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));
-        g.drawImageTransformed (image, juce::AffineTransform::scale (destination.getWidth() / (float) image.getWidth(),
-                                                                     destination.getHeight() / (float) image.getHeight())
-                                           .translated (destination.getPosition()));
+        g.drawImageTransformed (image, transform);
     };
     place (images.outerGlow, outer);
     place (images.ledGlow, led);

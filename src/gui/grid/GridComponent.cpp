@@ -7,6 +7,7 @@
 #include "gui/framework/Style.h"
 #include "gui/framework/UIFonts.h"
 #include "gui/grid/GridOperations.h"
+#include "gui/grid/PhraseModeReader.h"
 #include "music/Constants.h"
 #include "music/Identifiers.h"
 #include "music/NoteSpelling.h"
@@ -222,6 +223,19 @@ void GridComponent::refreshFromSharedState()
     divisionPitchSliders.updateValueLabel();
 }
 
+bool GridComponent::PaintedParameters::operator== (const PaintedParameters& other) const
+{
+    return melody == other.melody && phraseMode == other.phraseMode && accents == other.accents && ties == other.ties
+        && scheme == other.scheme;
+}
+
+GridComponent::PaintedParameters GridComponent::readPaintedParameters() const
+{
+    const auto& state = parameters().state;
+    return { isMelodyOutput(), state.getProperty (IDs::accentPattern).toString(), state.getProperty (IDs::tiePattern).toString(),
+             state.getProperty (IDs::colourScheme).toString(), currentPhraseMode (parameters()) };
+}
+
 void GridComponent::parameterStateChanged()
 {
     const auto loop = ! isMelodyOutput();
@@ -234,7 +248,11 @@ void GridComponent::parameterStateChanged()
                                 (juce::Component*) &accentClearButton, (juce::Component*) &accentRotateLeftButton,
                                 (juce::Component*) &accentRotateRightButton })
         b->setVisible (loop);
-    repaint();
+    if (auto now = readPaintedParameters(); ! (now == paintedParameters))
+    {
+        paintedParameters = std::move (now);
+        repaint();
+    }
 }
 
 void GridComponent::setNumColumns (int n)

@@ -163,6 +163,20 @@ private:
     bool cursorVisible = false;
 
     int hoveredRow = -1;
+
+    // What painting reads from the parameter tree, as last seen. The tree also carries the
+    // division pitch values the processor writes at every step of the loop, which change
+    // nothing the grid draws and so must not repaint it.
+    struct PaintedParameters
+    {
+        bool melody = false;
+        juce::String accents, ties, scheme;
+        const void* phraseMode = nullptr;
+        bool operator== (const PaintedParameters&) const;
+    };
+    PaintedParameters paintedParameters;
+    PaintedParameters readPaintedParameters() const;
+
     std::shared_ptr<SharedState> sharedState;
     std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;
     std::unique_ptr<ValueTreeChangeCallback> parameterStateCallback;

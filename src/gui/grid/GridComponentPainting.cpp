@@ -127,11 +127,19 @@ void GridComponent::resized()
 
     if (pitchSlidersVisible)
     {
-        divisionPitchSliders.columnWidth = cellWidth;
-        divisionPitchSliders.numDivisions = juce::jmin (numColumns, DivisionPitchSliders::numSliders);
+        // The strip's own layout empties its glow pictures: only a new column geometry needs it,
+        // not every layout of the grid (a tempo change while the loop plays lays it out too).
+        auto& strip = divisionPitchSliders;
+        const auto count = juce::jmin (numColumns, DivisionPitchSliders::numSliders);
+        const auto newColumns = strip.columnWidth != cellWidth || strip.numDivisions != count;
+        strip.columnWidth = cellWidth;
+        strip.numDivisions = count;
         const auto height = integer (gridStyle, IDs::pitchSliderHeight);
-        divisionPitchSliders.setBounds (gridLeftInt, areaTop + (k.h6 - height) / 2, gridWidth, height);
-        divisionPitchSliders.resized();
+        const juce::Rectangle<int> bounds (gridLeftInt, areaTop + (k.h6 - height) / 2, gridWidth, height);
+        const auto resizedBySetBounds = bounds.getWidth() != strip.getWidth() || bounds.getHeight() != strip.getHeight();
+        strip.setBounds (bounds);
+        if (newColumns && ! resizedBySetBounds)
+            strip.resized();
     }
 }
 
@@ -234,6 +242,7 @@ void GridComponent::paintOverChildren (juce::Graphics& g)
     const auto gridLeft = ((float) getWidth() - (float) numColumns * cellWidth) * 0.5f;
     const auto rowsHeight = (float) numRows * cellHeight;
 
+    const auto section = style->tree.getChildWithName (IDs::GridComponent);
     if (claveGroups.empty())
     {
         const juce::String caption ("Please select Clave");
@@ -243,13 +252,16 @@ void GridComponent::paintOverChildren (juce::Graphics& g)
         const auto width = (int) std::ceil (glyphs.getBoundingBox (0, -1, true).getWidth());
         const auto height = (int) std::ceil (font.getHeight());
         const juce::Point<int> centre (getWidth() / 2, juce::roundToInt (gridTop) + juce::jmax (juce::roundToInt (rowsHeight), 0) / 2);
+        const auto area = juce::Rectangle<int> (width, height).withCentre (centre);
+        // White over the bright cells of chosen chords reads poorly: a dark backing keeps it legible.
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xB3));
+        g.fillRoundedRectangle (area.toFloat().expanded (6.0f, 1.0f), number (section, IDs::cornerSize) + 2.0f);
         g.setFont (font);
         g.setColour (Style::getStateColour (parameters(), "requiredSelectionHighlightColour"));
-        g.drawText (caption, juce::Rectangle<int> (width, height).withCentre (centre), juce::Justification::centred, false);
+        g.drawText (caption, area, juce::Justification::centred, false);
     }
     else if (highlightRequiredSelection)
     {
-        const auto section = style->tree.getChildWithName (IDs::GridComponent);
         const auto corner = number (section, IDs::cornerSize);
         const auto thickness = number (section, IDs::outlineThickness);
         const auto h = juce::jmax (rowsHeight - 2.0f, 0.0f);

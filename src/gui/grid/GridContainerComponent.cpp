@@ -181,6 +181,13 @@ void GridContainerComponent::refreshPitchSliderStates()
     grid.updateDivisionPitchSliders();
 }
 
+void GridContainerComponent::followPlayhead (int division, bool playing)
+{
+    grid.setCurrentDivision (division, playing);
+    if (grid.pitchSlidersVisible)
+        refreshPitchSliderStates();
+}
+
 void GridContainerComponent::toggleDivisionNote (int division)
 {
     {

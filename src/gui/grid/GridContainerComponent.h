@@ -27,6 +27,10 @@ public:
     void instanceSyncStateChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
+    // One step of the main window's playhead timer: the grid follows the engine's division and,
+    // in their view, the pitch sliders show which divisions have a note.
+    void followPlayhead (int division, bool playing);
+
     // (show, text): set by the main window to its status line.
     std::function<void (bool, const juce::String&)> onStatusMessage;
 

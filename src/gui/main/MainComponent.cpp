@@ -204,18 +204,11 @@ bool MainComponent::applyPlayButtonEnablement (bool hostPlaying)
 void MainComponent::timerCallback()
 {
     auto& engine = processor.engine;
-    auto& grid = gridContainer.grid;
 
     if (const int division = engine.currentDivision.load(); division != lastPlayedDivision)
     {
         lastPlayedDivision = division;
-        grid.setCurrentDivision (division, engine.playing.load());
-
-        if (grid.pitchSlidersVisible)
-        {
-            grid.divisionPitchSliders.setDivisionStates (engine.getEmptyDivisions(), getMutedColumns (processor.parameterState));
-            grid.updateDivisionPitchSliders();
-        }
+        gridContainer.followPlayhead (division, engine.playing.load());
 
         if (scaleRadialGraph != nullptr)
         {

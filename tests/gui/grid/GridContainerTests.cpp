@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 
+#include "engine/EngineCommand.h"
 #include "gui/grid/GridToolbarComponent.h"
 #include "processor/Parameters.h"
 #include "support/MelodyTestAccess.h"
@@ -192,6 +193,10 @@ TEST_F (GridContainerTest, PitchSliderPopupClickClearsThenFixesTheEnginesNote)
         if (engine.divisionNote (d) >= 0)
             division = d;
     ASSERT_GE (division, 0) << "the loop fixed a note somewhere";
+    // The loop's pitch reports would reach the parameters at the processor's next timer tick,
+    // which a loaded machine may delay past the value set below.
+    DivisionPitchReport stale;
+    while (processor.engine.pitchReportQueue.tryDequeue (stale)) {}
     processor.parameterState.getParameter (getDivisionPitchParameterId (division))->setValueNotifyingHost (0.5f);
     pumpMessages (20);
 

@@ -161,6 +161,73 @@ TEST_F (GridEditorTest, PhraseMarkersByModeAndByCtrlClick)
     EXPECT_EQ ((int) tree().getProperty (IDs::fixedEndingPosition), 9) << "the cells take Ctrl+clicks in edit mode";
 }
 
+TEST_F (GridEditorTest, PickingAFixingPhraseModeInTheMelodyArmsThePlacementAtOnce)
+{
+    tree().setProperty (IDs::melodyOutput, true, nullptr);
+    pumpMessages (20);
+    ASSERT_EQ (grid().getEditMode(), GridComponent::cellsMode);
+    auto& temporary = processor.temporaryState;
+
+    // The melody panel's box, as the user picks from it; no message-loop turn in between, so
+    // the grid must not wait for the parameter tree's own refresh.
+    auto& box = editor->getMainComponent()->containerComponent.melodyControls.phraseModeBox;
+    struct Step
+    {
+        int phraseMode;
+        int editMode;
+        bool beginning, ending, flags;
+    };
+    const Step steps[] = {
+        { 2, GridComponent::phraseEndingMode, false, true, true },     // "Fix Phrase Ending"
+        { 1, GridComponent::phraseBeginningMode, true, false, true },  // "Fix Phrase Beginning"
+        { 3, GridComponent::cellsMode, false, false, false },          // "Direct Mode"
+        { 2, GridComponent::phraseEndingMode, false, true, true },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.phraseMode);
+        box.setSelectedItemIndex (step.phraseMode, juce::sendNotificationSync);
+        EXPECT_EQ (grid().getEditMode(), step.editMode);
+        EXPECT_EQ (grid().phraseBeginningAdjustmentActive, step.beginning);
+        EXPECT_EQ (grid().phraseEndingAdjustmentActive, step.ending);
+        EXPECT_EQ ((bool) temporary.getProperty (IDs::phraseEndingAdjustmentActive), step.flags);
+        EXPECT_EQ (container().toolbar.getButton ("fixedPhrase").getToggleState(), step.flags);
+    }
+
+    // Armed by the box, a plain click on a cell places the ending marker.
+    click (grid(), onGrid (1, 7));
+    settle();
+    EXPECT_EQ ((int) tree().getProperty (IDs::fixedEndingPosition), 7);
+}
+
+TEST_F (GridEditorTest, RightClickOnACellMutesOnlyInTheLoop)
+{
+    const auto right = Pointer { {}, true };
+    click (grid().gridCells, cell (1, 5), right);
+    settle();
+    EXPECT_EQ (text (IDs::mutedColumns), "0000010000000000");
+    EXPECT_EQ (grid().gridState.mutedColumns.size(), 16u);
+    EXPECT_TRUE (grid().gridState.mutedColumns[5]);
+    EXPECT_EQ (cells(), "") << "a right-click chooses no chord";
+
+    click (grid().gridCells, cell (0, 5), right);
+    settle();
+    EXPECT_EQ (text (IDs::mutedColumns), "0000000000000000");
+
+    // In the melody output it does nothing, also while a marker is placed (the grid takes it).
+    tree().setProperty (IDs::melodyOutput, true, nullptr);
+    settle();
+    click (grid().gridCells, cell (1, 5), right);
+    setPhraseMode (2);
+    ASSERT_EQ (grid().getEditMode(), GridComponent::phraseEndingMode);
+    const auto ending = (int) tree().getProperty (IDs::fixedEndingPosition);
+    click (grid(), onGrid (1, 9), right);
+    settle();
+    EXPECT_EQ (text (IDs::mutedColumns), "0000000000000000");
+    EXPECT_EQ ((int) tree().getProperty (IDs::fixedEndingPosition), ending) << "a right press places no marker";
+    EXPECT_EQ (cells(), "");
+}
+
 TEST_F (GridEditorTest, KeysOnTheLiveEditor)
 {
     focus (grid());
