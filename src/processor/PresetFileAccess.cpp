@@ -1,5 +1,6 @@
 #include "PresetFileAccess.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -138,13 +139,33 @@ bool hasRepeatedAttribute (const juce::XmlElement& element)
     return false;
 }
 
+// JUCE's parser steps over the character after a hexadecimal character reference ("&#x41;")
+// that does not end in ';' after at most 8 digits; at the end of the text that character is
+// the terminator, and the parser reads on past the string. Our writer never makes such a
+// reference, so any text holding one is refused.
+bool hasMalformedHexReference (const char* text)
+{
+    for (auto* at = std::strstr (text, "&#"); at != nullptr; at = std::strstr (at + 2, "&#"))
+    {
+        if (at[2] != 'x' && at[2] != 'X')
+            continue;
+        auto* end = at + 3;
+        while (std::isxdigit ((unsigned char) *end))
+            ++end;
+        const auto digits = end - (at + 3);
+        if (digits == 0 || digits > 8 || *end != ';')
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<juce::XmlElement> parseWithoutDocumentType (const juce::String& text, bool refuseRepairs)
 {
     const auto* raw = text.toRawUTF8();
     if (! juce::CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw)))
         return {};
 
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY") || hasMalformedHexReference (raw))
         return {};
 
     // Our documents hold one processing instruction, the XML declaration at the start. JUCE's

@@ -39,10 +39,18 @@ int64_t CLAP_ABI writeAll (const clap_ostream* stream, const void* buffer, uint6
     return (int64_t) size;
 }
 
-const void* CLAP_ABI noExtension (const clap_host*, const char*) { return nullptr; }
+// The host keeps the plug-in's warnings to itself, as a host with a log does: written to the
+// terminal they would cost more than most loads.
+void CLAP_ABI ignoreLog (const clap_host*, clap_log_severity, const char*) {}
+const clap_host_log hostLog { &ignoreLog };
+
+const void* CLAP_ABI hostExtension (const clap_host*, const char* id)
+{
+    return std::strcmp (id, CLAP_EXT_LOG) == 0 ? &hostLog : nullptr;
+}
 void CLAP_ABI ignoreRequest (const clap_host*) {}
 
-const clap_host host { CLAP_VERSION_INIT, nullptr, "fuzz", "", "", "1", &noExtension, &ignoreRequest, &ignoreRequest, &ignoreRequest };
+const clap_host host { CLAP_VERSION_INIT, nullptr, "fuzz", "", "", "1", &hostExtension, &ignoreRequest, &ignoreRequest, &ignoreRequest };
 
 struct Instance
 {

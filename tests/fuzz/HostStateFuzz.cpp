@@ -12,7 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     ensureJuceIsRunning();
     static auto* processor = new CorvalinAudioProcessor();
 
+    // A blob that does not read as a state leaves the instance as it was (the loader refuses it
+    // before touching anything), and that state has already passed the check below: only the
+    // blobs that read are worth the save and the second reading.
+    const bool reads = readStateBlob (data, (int) size).isValid();
     processor->setStateInformation (data, (int) size);
+    if (! reads)
+        return 0;
 
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);

@@ -66,6 +66,12 @@ TEST (PresetFileAccess, RepeatedAttributeIsRefused)
     EXPECT_EQ (parseUntrustedXml (R"(<a><b><?x <c><?y</b></a>)"), nullptr);
     EXPECT_EQ (parseUntrustedXml (R"(<a/><?x?>)"), nullptr);
 
+    // A hexadecimal character reference cut short: at the end of the text JUCE's parser read
+    // past it.
+    EXPECT_NE (parseUntrustedXml (R"(<a b="&#x41;&#X1F600;">&#x3c;&#65;</a>)"), nullptr);
+    for (const auto* text : { "<j>g&g&#X", "<a>&#x1", "<a>&#x", "<a b=\"&#x41\"/>", "<a>&#x;</a>", "<a>&#x123456789;</a>" })
+        EXPECT_EQ (parseUntrustedXml (text), nullptr) << text;
+
     SharedState target;
     EXPECT_FALSE (target.loadFromXmlString (R"(<SharedState tonic="3" divisions="16" divisions="1600111111"/>)"));
 }
