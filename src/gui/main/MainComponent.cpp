@@ -23,7 +23,6 @@ int positiveModulo (int x, int n)
     return n > 0 ? ((x % n) + n) % n : 0;
 }
 
-const juce::Colour plainCircleColour { 0xffb0b0b0 };
 const juce::Identifier brightShade { "bright" };
 } // namespace
 
@@ -233,15 +232,13 @@ void MainComponent::timerCallback()
 
 void MainComponent::highlightSoundingChord (int division)
 {
-    auto& graph = *scaleRadialGraph;
-    graph.highlightColours.clear();
-
     auto& shared = processor.getSharedState();
     const auto cells = shared.getCellStates();
     const auto chords = shared.getChordSequence();
     const int numDivisions = shared.getNumDivisions();
     auto colours = GridColours::getInstance();
     const int numColours = colours->tree.getNumChildren();
+    std::map<int, juce::Colour> sounding;
 
     if (division < numDivisions)
     {
@@ -255,27 +252,13 @@ void MainComponent::highlightSoundingChord (int division)
             {
                 const auto colour = colours->getColour (row % numColours, brightShade);
                 for (const int pitchClass : chords[(size_t) division])
-                    graph.highlightColours[positiveModulo (pitchClass, 12)] = colour;
+                    sounding[positiveModulo (pitchClass, 12)] = colour;
             }
             break;
         }
     }
 
-    for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
-    {
-        auto& circle = *graph.circles[(size_t) pitchClass];
-        if (! circle.inSet)
-            continue;
-
-        const auto found = graph.highlightColours.find (pitchClass);
-        const auto colour = found != graph.highlightColours.end() ? found->second : plainCircleColour;
-        if (circle.colour != colour)
-        {
-            circle.colour = colour;
-            circle.repaint();
-        }
-    }
-    graph.repaint();
+    scaleRadialGraph->setHighlightColours (std::move (sounding));
 }
 
 void MainComponent::showSettingsDialog()

@@ -3,6 +3,7 @@
 #include "PresetSelectorWithNav.h"
 #include "gui/framework/AccessibleMusicComboBox.h"
 #include "gui/framework/AttributedLabel.h"
+#include "gui/framework/CachedPicture.h"
 #include "gui/framework/CustomLookAndFeel.h"
 #include "gui/framework/CustomMenuButton.h"
 #include "gui/framework/DialogOverlay.h"
@@ -175,6 +176,7 @@ private:
     std::shared_ptr<Style> style;
     juce::ValueTree mainStyle;
     juce::ValueTree lookAndFeelStyle;
+    CachedPicture background; // the window's gradient: filled once per size, scale and colours
     std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;
     std::unique_ptr<ValueTreeChangeCallback> parameterStateCallback;
     std::unique_ptr<DirtyStateListener> dirtyStateListener;

@@ -132,8 +132,12 @@ void MainComponent::paint (juce::Graphics& g)
     const auto cx = (float) (double) mainStyle.getProperty (IDs::gradientCenterX) * width;
     const auto cy = (float) (double) mainStyle.getProperty (IDs::gradientCenterY) * height;
 
-    g.setGradientFill (juce::ColourGradient (centre, cx, cy, edge, 0.0f, 0.0f, true));
-    g.fillRect (0.0f, 0.0f, width, height);
+    const auto look = juce::String::formatted ("%08x %08x %g %g", centre.getARGB(), edge.getARGB(), cx, cy).hashCode64();
+    background.draw (g, getLocalBounds(), look, centre.isOpaque() && edge.isOpaque(), [&] (juce::Graphics& picture)
+    {
+        picture.setGradientFill (juce::ColourGradient (centre, cx, cy, edge, 0.0f, 0.0f, true));
+        picture.fillRect (0.0f, 0.0f, width, height);
+    });
 
     const auto thickness = (float) (double) lookAndFeelStyle.getProperty (IDs::highlightOutlineThickness);
     const auto cornerSize = (float) (double) lookAndFeelStyle.getProperty (IDs::cornerSize);

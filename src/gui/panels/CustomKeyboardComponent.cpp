@@ -132,6 +132,10 @@ void CustomKeyboardComponent::paint (juce::Graphics& g)
 void CustomKeyboardComponent::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,
                                              bool isOver, juce::Colour lineColour, juce::Colour textColour)
 {
+    // A sounding note repaints only its key: the keys outside that area cost paths and text for nothing.
+    if (! g.clipRegionIntersects (area.getSmallestIntegerContainer().expanded (2)))
+        return;
+
     auto colour = keyColour (note, whiteNoteColourId, isDown, isOver);
     if (note < rangeLow || note > rangeHigh)
         colour = darkenedBy (colour, (float) coloursStyle.getProperty (IDs::midiKeyboardWhiteKeyDisabledDarker));
@@ -162,6 +166,9 @@ void CustomKeyboardComponent::drawWhiteNote (int note, juce::Graphics& g, juce::
 void CustomKeyboardComponent::drawBlackNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,
                                              bool isOver, juce::Colour)
 {
+    if (! g.clipRegionIntersects (area.getSmallestIntegerContainer().expanded (2)))
+        return;
+
     auto colour = keyColour (note, blackNoteColourId, isDown, isOver);
     if (note < rangeLow || note > rangeHigh)
         colour = brightenedBy (colour, (float) coloursStyle.getProperty (IDs::midiKeyboardBlackKeyDisabledBrighter));

@@ -84,19 +84,21 @@ MelodyControls::MelodyControls (CorvalinAudioProcessor& p)
                                                                          parameters.wordsPerPhraseMax->getParameterID(), phraseLengthSlider);
     spacingAttachment = std::make_unique<SliderAttachment> (state, parameters.minPhraseSpacing->getParameterID(), spacingSlider);
 
+    // The host's, a load's and the user's changes all arrive here, on the message thread.
     phraseModeAttachment = std::make_unique<juce::ParameterAttachment> (*parameters.phraseMode, [this] (float index)
     {
         phraseModeBox.setSelectedItemIndex (juce::roundToInt (index), juce::dontSendNotification);
+        if (readPhraseMode() != shownPhraseMode)
+            showControlsOfMode();
     });
-    phraseModeAttachment->sendInitialUpdate();
     phraseModeBox.onChange = [this] { phraseModePicked(); };
 
     phraseLengthAccessibility = std::make_unique<TwoValueSliderAccessibility> (phraseLengthSlider, *phraseLengthAttachment);
     phraseLengthAccessibility->minThumb.setTitle ("Phrase Length Minimum");
     phraseLengthAccessibility->maxThumb.setTitle ("Phrase Length Maximum");
 
-    timerCallback();
-    startTimer (33);
+    // Last: showing the mode's controls lays out the accessibility thumbs too.
+    phraseModeAttachment->sendInitialUpdate();
 }
 
 MelodyControls::~MelodyControls()
@@ -129,9 +131,6 @@ void MelodyControls::phraseModePicked()
 void MelodyControls::timerCallback()
 {
     playPhraseNowButton.setEnabled (processor.engine.playing.load());
-
-    if (readPhraseMode() != shownPhraseMode)
-        showControlsOfMode();
 }
 
 void MelodyControls::showControlsOfMode()
@@ -140,6 +139,15 @@ void MelodyControls::showControlsOfMode()
     playPhraseNowButton.setVisible (shownPhraseMode == directMode);
     spacingSlider.setVisible (shownPhraseMode == soloMode);
     spacingLabel.setVisible (shownPhraseMode == soloMode);
+
+    // Only the trigger follows the transport, so only Direct Mode polls it.
+    if (shownPhraseMode != directMode)
+        stopTimer();
+    else if (! isTimerRunning())
+    {
+        timerCallback();
+        startTimer (33);
+    }
     resized();
 }
 

@@ -14,9 +14,9 @@ class Style;
 class UIFonts;
 
 // The melody's controls: density and development knobs, the phrase mode, the phrase length
-// range, the space between phrases (Solo Mode) and "Play Phrase Now" (Direct Mode). Its 33 ms
-// timer enables the trigger while the engine plays and follows the phrase mode, whichever
-// thread changed it. Message thread only.
+// range, the space between phrases (Solo Mode) and "Play Phrase Now" (Direct Mode). The phrase
+// mode arrives through its parameter attachment, whichever thread changed it; in Direct Mode a
+// 33 ms timer enables the trigger while the engine plays. Message thread only.
 class MelodyControls : public juce::Component, private juce::Timer
 {
 public:

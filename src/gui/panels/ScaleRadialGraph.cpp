@@ -9,6 +9,8 @@
 #include "music/TuningPresets.h"
 #include "processor/SharedState.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr float twoPi = 6.2831855f;
@@ -119,8 +121,18 @@ bool ScaleRadialGraph::isPitchClassHighlighted (int pitchClass) const
 
 void ScaleRadialGraph::clearHighlightedNotes()
 {
-    highlightColours.clear();
+    setHighlightColours ({});
+}
+
+void ScaleRadialGraph::setHighlightColours (std::map<int, juce::Colour> colours)
+{
+    // The spokes' brightness follows which pitch classes are highlighted, not their colours.
+    const bool spokesChange = ! std::equal (colours.begin(), colours.end(), highlightColours.begin(), highlightColours.end(),
+                                            [] (const auto& a, const auto& b) { return a.first == b.first; });
+    highlightColours = std::move (colours);
     applyHighlightColours();
+    if (spokesChange)
+        repaint();
 }
 
 void ScaleRadialGraph::applyHighlightColours()
@@ -132,7 +144,6 @@ void ScaleRadialGraph::applyHighlightColours()
         const auto entry = highlightColours.find (circle->pitchClass);
         setCircleColour (*circle, entry != highlightColours.end() ? entry->second : juce::Colour (plainCircleColour));
     }
-    repaint();
 }
 
 void ScaleRadialGraph::showHoveredRow()
@@ -158,11 +169,11 @@ void ScaleRadialGraph::showHoveredRow()
     const auto colour = gridColours->getColour (row % colourCount, IDs::bright);
     const auto tonic = shared.getTonic();
 
-    highlightColours.clear();
+    std::map<int, juce::Colour> chord;
     for (const auto pc : chords[(size_t) (count - 1 - row)])
-        highlightColours[toPitchClass (pc + tonic)] = colour;
+        chord[toPitchClass (pc + tonic)] = colour;
 
-    applyHighlightColours();
+    setHighlightColours (std::move (chord));
 }
 
 void ScaleRadialGraph::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)

@@ -32,6 +32,11 @@ public:
     // Empties highlightColours and returns every circle to the plain colour.
     void clearHighlightedNotes();
 
+    // Shows these highlights. The main window's timer sets the sounding chord on every step of
+    // the playhead: only circles whose colour changes repaint, the whole graph only when the
+    // highlighted pitch classes do.
+    void setHighlightColours (std::map<int, juce::Colour> colours);
+
     float getAngleForPitchClass (int pitchClass) const override;
     juce::Colour getLineColour() const override;
     juce::Colour getTextColour() const override;
@@ -56,7 +61,7 @@ private:
     void attachToSharedState();
     void detachFromSharedState();
     void showHoveredRow();
-    void applyHighlightColours();
+    void applyHighlightColours(); // the circles' colours; repaints only circles that change
 
     CorvalinAudioProcessor& processor;
     juce::ValueTree temporaryState;
