@@ -267,7 +267,7 @@ int main (int argc, char** argv)
                  "first: the first block after load and restore (left out of p50, p99 and max), pf: its page faults;\n"
                  "turn: median of the first blocks after the message thread's turns (in changes/s, after each restore).\n"
                  ">5%%: blocks above 5 %% of the period; hold: the message thread's longest hold of the engine lock\n"
-                 "(restores, preset loads, freezes), longest over the runs; waits: blocks that waited for it.\n"
+                 "(restores, preset loads), longest over the runs; waits: blocks that waited for it.\n"
                  "Targets (Corvalin, every row): first <= 3 x baseline's, p50 <= 1.5 x baseline's, p99 < 1 %%,\n"
                  ">5%% <= baseline's + max (5, 20 %%).\n\n",
                  seconds, sampleRate, runs);

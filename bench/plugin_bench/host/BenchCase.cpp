@@ -127,10 +127,7 @@ void BenchCaseScript::atSecond (int second)
         return;
 
     // Every second the transport starts or stops and another preset document is loaded,
-    // which switches the output and the tuning as well; every other loop document is then
-    // frozen by automation of "Generate" (the documents themselves generate).
+    // which switches the output and the tuning as well.
     playing = ! playing;
     instance.setState (documents[(size_t) second % documents.size()]);
-    if (second % documents.size() == 2)
-        instance.setParameterText ("Generate", "0");
 }

@@ -8,7 +8,7 @@ enum class BenchCase
 {
     denseLoop,    // loop at 64 divisions, density 100, tempo 300, Harmonic tuning
     longMelody,   // melody in Fix Phrase Ending, maximum words, development 100
-    changes       // start/stop, output switch, preset load and tuning change every second, freezes
+    changes       // start/stop, output switch, preset load and tuning change every second
 };
 
 juce::String getBenchCaseName (BenchCase benchCase);
