@@ -1,5 +1,6 @@
 #include "engine/MelodyProcessor.h"
 
+#include "engine/EngineLockFigures.h"
 #include "engine/EngineTextParsing.h"
 #include "music/ClavePattern.h"
 #include "music/CorvalinTuning.h"
@@ -16,6 +17,29 @@ std::vector<bool> getMutedColumns (const APVTS& parameterState)
         return {};
     return parseFlagPattern (value.toString());
 }
+
+namespace
+{
+constexpr int reservedMidiBytes = 8192;
+
+// Writes the reserved room past the list's end; the list keeps its contents and capacity.
+template <typename T>
+void touchReserved (std::vector<T>& list)
+{
+    const auto size = list.size();
+    list.resize (list.capacity());
+    list.resize (size);
+}
+
+// The block's MIDI buffers hold nothing between blocks worth keeping. clearQuick keeps the
+// storage (a removal would shrink it).
+void touchReserved (juce::MidiBuffer& buffer)
+{
+    buffer.clear();
+    buffer.data.insertMultiple (0, 0, reservedMidiBytes);
+    buffer.data.clearQuick();
+}
+} // namespace
 
 MelodyProcessor::MelodyProcessor (Parameters& parametersToUse, APVTS& parameterStateToUse, CorvalinTuning& tuningToUse)
     : parameters (parametersToUse),
@@ -43,9 +67,9 @@ MelodyProcessor::MelodyProcessor (Parameters& parametersToUse, APVTS& parameterS
     divisionNoteLists.resize (64);
     for (auto& list : divisionNoteLists)
         list.reserve (128);
-    generatedMidi.ensureSize (8192);
-    outputMidi.ensureSize (8192);
-    tuning.outputBuffer.ensureSize (8192);
+    generatedMidi.ensureSize (reservedMidiBytes);
+    outputMidi.ensureSize (reservedMidiBytes);
+    tuning.outputBuffer.ensureSize (reservedMidiBytes);
 
     messageTimer.onTick = [this] { onMessageTimer(); };
     messageTimer.startTimer (20);
@@ -56,6 +80,21 @@ MelodyProcessor::MelodyProcessor (Parameters& parametersToUse, APVTS& parameterS
     setupSharedStateCallback();
     tonic = juce::jlimit (0, 11, activeSharedState().getTonic());
     updateParameterCache();
+}
+
+void MelodyProcessor::prepareToPlay()
+{
+    const MessageThreadEngineLock lock (engineMutex);
+    for (auto* list : { &loopNotes, &divisionNotes, &noteCandidates })
+        touchReserved (*list);
+    for (auto* flags : { &forcedPulses, &claveOnsets, &accentPattern, &mutedColumns, &tiePattern })
+        touchReserved (*flags);
+    touchReserved (chordSequence);
+    touchReserved (pulseOnsets);
+    for (auto& list : divisionNoteLists)
+        touchReserved (list);
+    for (auto* buffer : { &generatedMidi, &outputMidi, &tuning.outputBuffer })
+        touchReserved (*buffer);
 }
 
 MelodyProcessor::~MelodyProcessor()
@@ -82,7 +121,7 @@ void MelodyProcessor::setupSharedStateCallback()
 
 void MelodyProcessor::setRandomSeed (std::uint32_t seed)
 {
-    const std::lock_guard<std::mutex> lock (engineMutex);
+    const MessageThreadEngineLock lock (engineMutex);
     random.seed (seed);
     phraseGenerator.seed (random.generator()());
 }
@@ -127,7 +166,7 @@ void MelodyProcessor::refreshFromState()
     {
         // The audio thread is the queue's only consumer; holding the mutex keeps it out while
         // the stale commands are thrown away.
-        const std::lock_guard<std::mutex> lock (engineMutex);
+        const MessageThreadEngineLock lock (engineMutex);
         EngineCommand stale;
         while (commandQueue.tryDequeue (stale))
             stale = EngineCommand {};
@@ -264,7 +303,7 @@ void MelodyProcessor::publishFrozenLoopPitches()
     std::array<float, 64> values;
     values.fill (-1.0f);
     {
-        const std::lock_guard<std::mutex> lock (engineMutex);
+        const MessageThreadEngineLock lock (engineMutex);
         const auto count = std::min<int> (64, (int) divisionNotes.size());
         for (int i = 0; i < count; ++i)
             if (const auto note = divisionNotes[(size_t) i]; note >= 0 && note <= 127)
@@ -294,7 +333,7 @@ void MelodyProcessor::handleAsyncUpdate()
 //==============================================================================
 std::vector<bool> MelodyProcessor::getEmptyDivisions()
 {
-    const std::lock_guard<std::mutex> lock (engineMutex);
+    const MessageThreadEngineLock lock (engineMutex);
     std::vector<bool> empty;
     empty.reserve (divisionNotes.size());
     for (auto note : divisionNotes)

@@ -55,6 +55,11 @@ public:
     void startPlayback();
     void stopPlayback();
 
+    // Message thread, while no block runs (the host's prepareToPlay or CLAP activate): writes
+    // once into the room reserved for the audio thread, so that the first block after a load
+    // finds its memory mapped and cached rather than taking page faults.
+    void prepareToPlay();
+
     // Message thread.
     void setupSharedStateCallback();
     void refreshFromState();

@@ -2,6 +2,8 @@
 // of the cycle on every pass, and saving and restoring that loop with the plug-in state.
 #include "engine/MelodyProcessor.h"
 
+#include "engine/EngineLockFigures.h"
+
 #include "engine/FrozenMelodyState.h"
 
 namespace
@@ -107,7 +109,7 @@ juce::ValueTree MelodyProcessor::createFrozenState()
 {
     FrozenMelodyState state;
     {
-        const std::lock_guard<std::mutex> lock (engineMutex);
+        const MessageThreadEngineLock lock (engineMutex);
         state.divisionNotes = divisionNotes;
         state.frozenMelody = frozenMelody;
         state.melodyPosition = melodyPosition;
@@ -120,7 +122,7 @@ void MelodyProcessor::restoreFrozenState (const juce::ValueTree& frozenState, st
 {
     const auto state = FrozenMelodyState::fromValueTree (frozenState);
 
-    const std::lock_guard<std::mutex> lock (engineMutex);
+    const MessageThreadEngineLock lock (engineMutex);
     if (savedTonic.has_value())
         tonic = juce::jlimit (0, 11, *savedTonic);
 

@@ -3,6 +3,8 @@
 // engineMutex held (start of playback).
 #include "engine/MelodyProcessor.h"
 
+#include "engine/EngineLockFigures.h"
+
 #include "music/PhraseModes.h"
 
 namespace
@@ -42,7 +44,7 @@ void MelodyProcessor::updatePhraseGenerator()
 
 void MelodyProcessor::requestPlayPhraseNow()
 {
-    const std::lock_guard<std::mutex> lock (engineMutex);
+    const MessageThreadEngineLock lock (engineMutex);
     if (phraseGenerator.settings.direct && playing.load())
         playPhraseNowRequested = true;
 }

@@ -1,6 +1,8 @@
 // Block processing: commands, tonic, host transport, the clock and the pulses of each block.
 #include "engine/MelodyProcessor.h"
 
+#include "engine/EngineLockFigures.h"
+
 #include "music/CorvalinTuning.h"
 
 #include <cmath>
@@ -41,7 +43,7 @@ double safeTempo (double tempo)
 void MelodyProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi,
                                juce::AudioPlayHead* playHead, int midiTonic, double sampleRate)
 {
-    const std::lock_guard<std::mutex> lock (engineMutex);
+    const BlockEngineLock lock (engineMutex);
     blockSize = buffer.getNumSamples();
 
     applyCommands();
@@ -73,7 +75,7 @@ void MelodyProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
 
 void MelodyProcessor::processTuningOnly (juce::MidiBuffer& hostMidi)
 {
-    const std::lock_guard<std::mutex> lock (engineMutex);
+    const BlockEngineLock lock (engineMutex);
     retune (hostMidi);
 }
 

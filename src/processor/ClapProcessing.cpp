@@ -99,9 +99,12 @@ void CorvalinAudioProcessor::processClapDirect (const clap_process* process) noe
 
     if (auto* out = process->out_events; out != nullptr && out->try_push != nullptr)
     {
-        const bool retuned = tuning.enabled.load() && ! tuning.isStandard();
-        const auto cents = retuned ? tuning.getCents() : std::array<double, 12> {};
-        const auto tonic = retuned ? tuning.getTonic() : 0;
+        // One snapshot for the block, so its notes never mix two tunings.
+        const bool tuningOn = tuning.enabled.load();
+        const auto table = tuningOn ? tuning.getTable() : TuningTable {};
+        const bool retuned = tuningOn && ! table.isStandard();
+        const auto& cents = table.cents;
+        const auto tonic = table.tonic;
 
         for (const auto metadata : clapScratchMidi)
         {

@@ -76,8 +76,12 @@ void CorvalinAudioProcessor::applyDefaultPreset()
 
 const juce::String CorvalinAudioProcessor::getName() const { return "Corvalin"; }
 
-// The engine receives the sample rate with every block, so nothing is kept here.
-void CorvalinAudioProcessor::prepareToPlay (double, int) {}
+// The engine receives the sample rate with every block; what is done here is the one-time work
+// that would otherwise fall on the first block after a load.
+void CorvalinAudioProcessor::prepareToPlay (double, int)
+{
+    engine.prepareToPlay();
+}
 void CorvalinAudioProcessor::releaseResources() {}
 
 double CorvalinAudioProcessor::getTailLengthSeconds() const { return 0.0; }

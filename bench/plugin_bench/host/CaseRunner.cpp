@@ -2,11 +2,20 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#if __has_include(<valgrind/callgrind.h>)
+ #include <valgrind/callgrind.h>
+ #define CORVALIN_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+ #define CORVALIN_TOGGLE_COLLECT()
+#endif
 
 namespace
 {
@@ -42,6 +51,13 @@ bool raiseToRealtime()
     return pthread_setschedparam (pthread_self(), SCHED_FIFO, &param) == 0;
 }
 
+long minorFaultsOfThisThread()
+{
+    rusage usage {};
+    getrusage (RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 void pumpMessageThread (HostedInstance& instance, int milliseconds)
 {
     instance.runMessageThreadDuties();
@@ -53,6 +69,10 @@ void pumpMessageThread (HostedInstance& instance, int milliseconds)
 
 RunResult CaseRunner::run (HostedInstance& instance, BenchCase benchCase, const RunOptions& options)
 {
+    const auto* probe = options.lockProbe;
+    if (probe != nullptr)
+        probe->takeFigures(); // what loading did is not this run's
+
     instance.prepare (options.sampleRate, options.blockSize);
     BenchCaseScript script (benchCase, instance);
     script.setUp();
@@ -64,6 +84,13 @@ RunResult CaseRunner::run (HostedInstance& instance, BenchCase benchCase, const 
 
     RunResult result;
     result.microsecondsPerBlock.resize (totalBlocks);
+    result.blocksPerSecond = blocksPerSecond;
+    if (probe != nullptr)
+    {
+        result.lockWaitMicrosecondsPerBlock.resize (totalBlocks);
+        result.longestMessageHoldUs = probe->takeFigures().longestMessageHoldUs; // the set-up's restores
+    }
+    double longestHold = result.longestMessageHoldUs; // both threads, never at once (the baton)
 
     Baton baton;
     TransportState transport;
@@ -81,13 +108,27 @@ RunResult CaseRunner::run (HostedInstance& instance, BenchCase benchCase, const 
 
             for (int i = 0; i < blocksPerSecond; ++i, ++block)
             {
+                const bool profiled = options.profileFirstBlock && block == 0;
                 if (options.hooks.before != nullptr)
                     options.hooks.before();
+                const auto faultsBefore = block == 0 ? minorFaultsOfThisThread() : 0;
+                if (profiled)
+                    CORVALIN_TOGGLE_COLLECT();
                 const auto start = std::chrono::steady_clock::now();
                 instance.process (options.blockSize, transport);
                 const auto end = std::chrono::steady_clock::now();
+                if (profiled)
+                    CORVALIN_TOGGLE_COLLECT();
+                if (block == 0)
+                    result.firstBlockPageFaults = minorFaultsOfThisThread() - faultsBefore;
                 if (options.hooks.after != nullptr)
                     options.hooks.after();
+                if (probe != nullptr)
+                {
+                    const auto figures = probe->takeFigures();
+                    result.lockWaitMicrosecondsPerBlock[block] = (float) figures.longestBlockWaitUs;
+                    longestHold = std::max (longestHold, figures.longestMessageHoldUs);
+                }
 
                 result.microsecondsPerBlock[block] = std::chrono::duration<float, std::micro> (end - start).count();
                 result.noteEvents += instance.getLastNoteEventCount();
@@ -106,5 +147,7 @@ RunResult CaseRunner::run (HostedInstance& instance, BenchCase benchCase, const 
         pumpMessageThread (instance, 1);
     }
     processing.join();
+    if (probe != nullptr)
+        result.longestMessageHoldUs = std::max (longestHold, probe->takeFigures().longestMessageHoldUs);
     return result;
 }

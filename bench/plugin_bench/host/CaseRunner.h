@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BenchCase.h"
+#include "EngineLockProbe.h"
 
 #include <vector>
 
@@ -18,11 +19,22 @@ struct RunOptions
     double seconds = 600.0;
     bool realtimePriority = true;
     ProcessCallHooks hooks;
+    // When given, the plug-in's engine lock figures are taken after every block (untimed).
+    const EngineLockProbe* lockProbe = nullptr;
+    // Under callgrind, collects the cost of the first process call only (run with
+    // --collect-atstart=no); elsewhere it does nothing.
+    bool profileFirstBlock = false;
 };
 
 struct RunResult
 {
     std::vector<float> microsecondsPerBlock;
+    // With a lock probe: how long each block waited for the engine lock (else empty), and the
+    // message thread's longest hold of it over the run, its set-up included.
+    std::vector<float> lockWaitMicrosecondsPerBlock;
+    double longestMessageHoldUs = 0.0;
+    long firstBlockPageFaults = 0; // page faults of the processing thread in the first block
+    int blocksPerSecond = 0; // the first block of each second follows the message thread's turn
     int64_t noteEvents = 0;
     bool realtimePriority = false; // whether the processing thread got it
 };

@@ -1,6 +1,7 @@
 #include "gui/panels/ContainerComponent.h"
 
 #include "BinaryData.h"
+#include "engine/EngineLockFigures.h"
 #include "engine/ValueTreeChangeCallback.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UIFonts.h"
@@ -139,14 +140,14 @@ void ContainerComponent::playStopClicked()
     {
         playStopButton.setToggleState (false, juce::dontSendNotification);
         playStopButton.setStatusMessage (startPlaybackText);
-        const std::lock_guard<std::mutex> lock (engine.engineMutex);
+        const MessageThreadEngineLock lock (engine.engineMutex);
         engine.stopPlayback();
         return;
     }
 
     playStopButton.setToggleState (true, juce::dontSendNotification);
     playStopButton.setStatusMessage (stopPlaybackText);
-    const std::lock_guard<std::mutex> lock (engine.engineMutex);
+    const MessageThreadEngineLock lock (engine.engineMutex);
     // While the host plays under DAW sync the host's transport stays in charge.
     engine.manualStart = ! (engine.isDawSyncEnabled() && engine.hostPlaying.load());
     engine.startPlayback();

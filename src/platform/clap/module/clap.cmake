@@ -1,5 +1,6 @@
 # The CLAP deliverable: one shared library named exactly Corvalin.clap that exports only
-# clap_entry. Everything else comes from the Corvalin library.
+# clap_entry, and the engine lock figures a bench host reads. Everything else comes from the
+# Corvalin library.
 add_library(Corvalin_CLAP MODULE ${CMAKE_CURRENT_LIST_DIR}/ClapEntry.cpp)
 target_link_libraries(Corvalin_CLAP PRIVATE Corvalin)
 set_target_properties(Corvalin_CLAP PROPERTIES
