@@ -16,3 +16,19 @@ function(corvalin_configure_juce_target target)
         # Tests pump the message loop; the plug-in itself never runs a modal loop.
         JUCE_MODAL_LOOPS_PERMITTED=1)
 endfunction()
+
+# corvalin_precompile_juce(<target> [extra headers...]): precompiles the JUCE module headers (and
+# the extra headers) for the target's own sources. The JUCE module sources compiled into a target
+# set up their own configuration before including these headers, so they never take the PCH
+# (corvalin_keep_juce_sources_plain).
+set(CORVALIN_JUCE_PCH ${CMAKE_CURRENT_LIST_DIR}/JuceModulesPch.h)
+function(corvalin_precompile_juce target)
+    target_precompile_headers(${target} PRIVATE ${CORVALIN_JUCE_PCH} ${ARGN})
+endfunction()
+
+function(corvalin_keep_juce_sources_plain)
+    file(GLOB juce_module_sources ${JUCE_MODULES_DIR}/*/*.cpp ${JUCE_MODULES_DIR}/*/*.mm)
+    set_source_files_properties(${juce_module_sources}
+        DIRECTORY ${ARGN}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
