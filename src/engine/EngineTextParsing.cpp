@@ -1,8 +1,8 @@
 #include "engine/EngineTextParsing.h"
 
 #include "music/ClavePattern.h"
+#include "music/SwingPatterns.h"
 
-#include <algorithm>
 #include <cmath>
 
 double parseTempoMultiplier (const juce::String& text)
@@ -33,56 +33,13 @@ double parseTempoMultiplier (const juce::String& text)
 
 std::vector<double> pulseOnsetsFromSwing (const juce::String& swing)
 {
-    std::vector<int> digits;
-    for (auto c : swing)
-        if (c >= '0' && c <= '9')
-            digits.push_back ((int) (c - '0'));
-
-    std::vector<double> onsets;
-    if (digits.empty())
-        return onsets;
-
-    auto sum = 0;
-    for (auto d : digits)
-        sum += d;
-
-    // All zeros: no ratio to read, so the beat is split evenly.
-    if (sum == 0)
-    {
-        std::fill (digits.begin(), digits.end(), 1);
-        sum = (int) digits.size();
-    }
-
-    onsets.reserve (digits.size());
-    auto running = 0;
-    for (size_t i = 0; i < digits.size(); ++i)
-    {
-        onsets.push_back ((double) running / (double) sum);
-        running += digits[i];
-    }
-    return onsets;
+    return getSwingPulseOnsets (swing);
 }
 
 std::vector<bool> claveOnsetsFromExpandedClave (const juce::String& expandedClave, int displacement)
 {
-    std::vector<bool> flags;
-    for (auto c : expandedClave)
-    {
-        if (c < '1' || c > '9')
-            continue;
-
-        flags.push_back (true);
-        for (int i = 1; i < (int) (c - '0'); ++i)
-            flags.push_back (false);
-    }
-
-    if (! flags.empty())
-    {
-        const auto n = (int) flags.size();
-        const auto shift = ((displacement % n) + n) % n;
-        std::rotate (flags.begin(), flags.begin() + shift, flags.end());
-    }
-    return flags;
+    // An expansion holds no ")" any more, so expanding it again leaves it as it is.
+    return rotatedLeft (getClaveOnsets (expandedClave), displacement);
 }
 
 std::vector<bool> parseFlagPattern (const juce::String& text)

@@ -78,15 +78,28 @@ juce::String expandClavePattern (const juce::String& pattern)
     return juce::String::repeatedString (inner, count);
 }
 
-std::vector<int> getClaveGroupLengths (const juce::String& pattern)
+int patternDigitValue (juce::juce_wchar c)
+{
+    if (c < '0' || c > '9')
+        return 0;
+
+    return juce::jmax (1, static_cast<int> (c - '0'));
+}
+
+std::vector<int> getExpandedClaveGroupLengths (const juce::String& expanded)
 {
     std::vector<int> groups;
 
-    for (auto c : expandClavePattern (pattern))
-        if (c >= '0' && c <= '9')
-            groups.push_back (juce::jmax (1, static_cast<int> (c - '0')));
+    for (auto c : expanded)
+        if (const auto length = patternDigitValue (c); length > 0)
+            groups.push_back (length);
 
     return groups;
+}
+
+std::vector<int> getClaveGroupLengths (const juce::String& pattern)
+{
+    return getExpandedClaveGroupLengths (expandClavePattern (pattern));
 }
 
 std::vector<bool> getClaveOnsets (const juce::String& pattern)

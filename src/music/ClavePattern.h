@@ -7,6 +7,13 @@
 // Blanks are ignored; "(inner)xN" stands for inner written N times (text outside the brackets
 // is dropped); every digit of the expansion is one group, its length in pulses.
 
+// What one character of a clave or swing text stands for: a digit's value (a clave group's
+// length in pulses, a swing pulse's weight), with a 0 counting as 1, so that no clave group is
+// empty and no swing pulse has zero length; 0 for any other character, which is skipped. Every
+// reader of these texts (the shared state, its validation, the engine, the editor) goes through
+// this, so that a stored "0" means the same everywhere.
+int patternDigitValue (juce::juce_wchar c);
+
 // Longest expansion accepted; the largest cycle has 64 divisions, so anything near this is
 // already far beyond a usable pattern. Longer expansions are refused (read as empty).
 constexpr int maxExpandedClaveLength = 256;
@@ -24,9 +31,11 @@ double parseLeadingNumber (const juce::String& text);
 // pattern, a repeat count of 0 or less, and an expansion longer than maxExpandedClaveLength.
 juce::String expandClavePattern (const juce::String& pattern);
 
-// One entry per digit of the expansion: the group's length in pulses. A 0 digit counts as a
-// group of one pulse, so no group is ever empty.
+// One entry per digit of the expansion: the group's length in pulses (patternDigitValue).
 std::vector<int> getClaveGroupLengths (const juce::String& pattern);
+
+// The same for a text that is already expanded (SharedState::getExpandedClave).
+std::vector<int> getExpandedClaveGroupLengths (const juce::String& expanded);
 
 // One flag per pulse of the expanded pattern: true at the first pulse of each group.
 std::vector<bool> getClaveOnsets (const juce::String& pattern);

@@ -1,5 +1,7 @@
 #include "SwingPatterns.h"
 
+#include "ClavePattern.h"
+
 const juce::StringArray swingPatterns3 { "111", "212", "323", "434", "545", "656", "757",
                                          "423", "534", "645", "243", "122", "233", "344" };
 
@@ -8,15 +10,15 @@ const juce::StringArray swingPatterns4 { "1111", "3232", "4343", "5353", "5454",
                                          "6556", "7557", "7667", "2223", "3334", "3335",
                                          "4445", "5556", "6667", "5557" };
 
-std::vector<float> getSwingPulseOnsets (const juce::String& swing)
+std::vector<double> getSwingPulseOnsets (const juce::String& swing)
 {
     std::vector<int> weights;
 
     for (auto c : swing)
-        if (c >= '0' && c <= '9')
-            weights.push_back (juce::jmax (1, static_cast<int> (c - '0')));
+        if (const auto weight = patternDigitValue (c); weight > 0)
+            weights.push_back (weight);
 
-    std::vector<float> onsets;
+    std::vector<double> onsets;
 
     if (weights.empty())
         return onsets;
@@ -30,7 +32,7 @@ std::vector<float> getSwingPulseOnsets (const juce::String& swing)
     int runningSum = 0;
     for (size_t i = 0; i < weights.size(); ++i)
     {
-        onsets.push_back (static_cast<float> (runningSum) / static_cast<float> (total));
+        onsets.push_back (static_cast<double> (runningSum) / static_cast<double> (total));
         runningSum += weights[i];
     }
 

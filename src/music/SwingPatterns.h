@@ -9,7 +9,7 @@ extern const juce::StringArray swingPatterns3; // beats of three pulses
 extern const juce::StringArray swingPatterns4; // beats of four pulses
 
 // Where each pulse of a beat starts, as a fraction of the beat: 0 followed by the running sums
-// of the digit weights ("212" gives 0, 0.4, 0.6). Characters other than digits are skipped; a
-// 0 digit weighs like a 1, so a pulse never has zero length and the sum is never zero. Empty
-// when the text has no digit.
-std::vector<float> getSwingPulseOnsets (const juce::String& swing);
+// of the digit weights ("212" gives 0, 0.4, 0.6), each read by patternDigitValue: other
+// characters are skipped and a 0 weighs like a 1, so a pulse never has zero length and the sum
+// is never zero. Empty when the text has no digit. The engine's clock reads these.
+std::vector<double> getSwingPulseOnsets (const juce::String& swing);

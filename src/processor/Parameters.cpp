@@ -40,6 +40,8 @@ juce::AudioParameterChoice* addChoice (ParameterList& list, const NamedParameter
     return add<juce::AudioParameterChoice> (list, makeId (info), info.name, choices, info.defaultValue);
 }
 
+constexpr float defaultDivisionPitch = 0.5f;
+
 bool isDivisionPitchId (const juce::String& id)
 {
     if (! id.startsWith ("divisionPitch"))
@@ -98,6 +100,18 @@ bool getParameterRange (const juce::String& parameterId, float& minValue, float&
     return true;
 }
 
+std::optional<float> getParameterDefault (const juce::String& parameterId)
+{
+    for (const auto& info : getNamedParameterInfo())
+        if (parameterId == info.id)
+            return (float) info.defaultValue;
+
+    if (isDivisionPitchId (parameterId))
+        return defaultDivisionPitch;
+
+    return std::nullopt;
+}
+
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout (Parameters& p)
 {
     const auto& info = getNamedParameterInfo();
@@ -129,7 +143,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout (Param
                                                                       juce::ParameterID { getDivisionPitchParameterId (i), parameterVersionHint },
                                                                       "Division " + juce::String (i + 1) + " Pitch",
                                                                       juce::NormalisableRange<float> (0.0f, 1.0f, 0.0f, 1.0f, false),
-                                                                      0.5f);
+                                                                      defaultDivisionPitch);
     }
 
     return { list.begin(), list.end() };

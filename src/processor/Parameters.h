@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <optional>
 
 // Raw, non-owning pointers to every host parameter of one instance. Filled once by
 // createParameterLayout; the parameter objects belong to the juce::AudioProcessor that the
@@ -51,6 +52,10 @@ const std::array<NamedParameterInfo, numNamedParameters>& getNamedParameterInfo(
 // Range of the parameter with this id in its own units (a division pitch: 0 to 1). False for
 // ids that are not ours.
 bool getParameterRange (const juce::String& parameterId, float& minValue, float& maxValue);
+
+// Default of the parameter with this id in its own units (a choice: its index); none for ids
+// that are not ours.
+std::optional<float> getParameterDefault (const juce::String& parameterId);
 
 // Builds the 82 host parameters in host order (the order is part of saved host projects and
 // automation: never reorder) and stores each one's pointer in `parameters`.

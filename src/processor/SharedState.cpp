@@ -233,18 +233,10 @@ juce::String SharedState::getExpandedClave() const
 
 std::vector<int> SharedState::getClaveGroups() const
 {
-    std::vector<int> groups;
-
     if (getNumDivisions() <= 0 || getClave().isEmpty())
-        return groups;
+        return {};
 
-    const auto expanded = getExpandedClave();
-
-    for (auto p = expanded.getCharPointer(); ! p.isEmpty(); ++p)
-        if (juce::CharacterFunctions::isDigit (*p))
-            groups.push_back ((int) (*p - '0'));
-
-    return groups;
+    return getExpandedClaveGroupLengths (getExpandedClave());
 }
 
 bool SharedState::isComplete() const

@@ -133,10 +133,11 @@ auto oneOf (const juce::StringArray& allowed)
     return [&allowed] (const juce::var& v) { return v.isString() && allowed.contains (v.toString()); };
 }
 
+// Digits only; a 0 is read as a pulse of weight 1 (patternDigitValue), so it is kept.
 bool isSwingText (const juce::var& v)
 {
     return v.isString() && v.toString().length() <= 16 && v.toString().isNotEmpty()
-           && v.toString().containsOnly ("123456789");
+           && v.toString().containsOnly ("0123456789");
 }
 
 bool isPatternText (const juce::var& v)
@@ -193,7 +194,7 @@ bool isPlayableClave (const juce::var& v)
     if (! isPlainText (v))
         return false;
 
-    return expandClavePattern (v.toString()).containsAnyOf ("0123456789");
+    return ! getClaveGroupLengths (v.toString()).empty();
 }
 
 // Older states named the harmony by number or display name; only absurd numbers are dropped.
@@ -222,9 +223,18 @@ void repairParameterValue (juce::ValueTree& param)
     }
 
     float minValue = 0.0f, maxValue = 0.0f;
+    const auto id = param.getProperty (idProperty).toString();
 
-    if (! getParameterRange (param.getProperty (idProperty).toString(), minValue, maxValue))
+    if (! getParameterRange (id, minValue, maxValue))
         return;
+
+    // JUCE saves an entry without a value for a parameter that never left its default, and reads
+    // such an entry as the default: dropping it would keep whatever value the instance has now.
+    if (! param.hasProperty (valueProperty))
+    {
+        param.setProperty (valueProperty, *getParameterDefault (id), nullptr);
+        return;
+    }
 
     const auto value = readNumber (param.getProperty (valueProperty));
 

@@ -43,6 +43,6 @@ TEST (EngineTextParsing, ClaveGroupsBecomeOnsetFlagsRotatedByTheDisplacement)
     EXPECT_EQ (claveOnsetsFromExpandedClave ("332", 1), (Flags { F, F, T, F, F, T, F, T }));
     EXPECT_EQ (claveOnsetsFromExpandedClave ("332", 9), (Flags { F, F, T, F, F, T, F, T }));
     EXPECT_EQ (claveOnsetsFromExpandedClave ("332", -1), (Flags { F, T, F, F, T, F, F, T }));
-    EXPECT_EQ (claveOnsetsFromExpandedClave ("2a0 1", 0), (Flags { T, F, T }));
+    EXPECT_EQ (claveOnsetsFromExpandedClave ("2a0 1", 0), (Flags { T, F, T, T })); // a 0 is a one-pulse group
     EXPECT_TRUE (claveOnsetsFromExpandedClave ("", 3).empty());
 }

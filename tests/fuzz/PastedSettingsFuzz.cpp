@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     FUZZ_CHECK (divisions >= 0 && divisions <= 64);
     FUZZ_CHECK (target->getExpandedClave().length() <= 256);
     for (const auto group : target->getClaveGroups())
-        FUZZ_CHECK (group >= 0 && group <= 9);
+        FUZZ_CHECK (group >= 1 && group <= 9); // a 0 digit is a one-pulse group
     const auto chords = target->getChordSequence();
     juce::ignoreUnused (chords, target->getCellStates(), target->isComplete(), target->getBpm(), target->getDawBpm());
     FUZZ_CHECK (target->loadFromXmlString (target->toXmlString()));

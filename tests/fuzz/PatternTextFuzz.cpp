@@ -28,14 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto onsets = getClaveOnsets (text);
     FUZZ_CHECK (onsets.empty() || onsets.front());
     const auto claveFlags = claveOnsetsFromExpandedClave (expanded, rotation);
-    FUZZ_CHECK (claveFlags.size() <= onsets.size());
-    FUZZ_CHECK (rotatedLeft (onsets, rotation).size() == onsets.size());
+    FUZZ_CHECK (claveFlags == rotatedLeft (onsets, rotation)); // the engine plays the groups the grid shows
 
     const auto pulses = getSwingPulseOnsets (text);
     for (size_t i = 0; i < pulses.size(); ++i)
-        FUZZ_CHECK (pulses[i] >= 0.0f && pulses[i] < 1.0f && (i == 0 || pulses[i] > pulses[i - 1]));
-    for (const auto onset : pulseOnsetsFromSwing (text))
-        FUZZ_CHECK (onset >= 0.0 && onset <= 1.0); // a 0 digit (refused by validation) gives a pulse of no length
+        FUZZ_CHECK (pulses[i] >= 0.0 && pulses[i] < 1.0 && (i == 0 || pulses[i] > pulses[i - 1]));
+    FUZZ_CHECK (pulseOnsetsFromSwing (text) == pulses);
 
     const auto multiplier = parseTempoMultiplier (text);
     FUZZ_CHECK (std::isfinite (multiplier) && multiplier > 0.0);

@@ -177,6 +177,21 @@ TEST (ProcessorState, OlderSyncedDocumentKeepsTheNewerSharedStateButTakesThePara
     EXPECT_EQ (processor.parameters.corvalinDensity->get(), 10);
 }
 
+// A parameter that never left its default is saved as an entry without a value; restoring the
+// project must bring that default back, not keep what the instance has moved to since.
+TEST (ProcessorState, ParameterSavedAtItsDefaultComesBackAsTheDefault)
+{
+    CorvalinAudioProcessor processor;
+    const auto block = saveState (processor);
+    const auto saved = readStateBlob (block.getData(), (int) block.getSize()).getChildWithName (APVTS::stateType);
+    ASSERT_TRUE (saved.getChildWithProperty ("id", "divisionPitch5").isValid());
+    ASSERT_FALSE (saved.getChildWithProperty ("id", "divisionPitch5").hasProperty ("value")) << "the case this is about";
+
+    setParameter (processor, "divisionPitch5", 0.9f);
+    restoreState (processor, block);
+    EXPECT_FLOAT_EQ (processor.parameters.divisionPitch[4]->get(), 0.5f);
+}
+
 TEST (ProcessorState, ColourSchemeOfARestoredStateArrivesAfterTheLoadAndDeviceSettingsStay)
 {
     CorvalinAudioProcessor processor;

@@ -16,6 +16,7 @@ public:
     int phraseOnsetPosition() const { return engine.phraseOnsetPosition; }
     int heldMelodyNote() const { return engine.heldMelodyNote; }
     bool playPhraseNowRequested() const { return engine.playPhraseNowRequested; }
+    bool muted() const { return engine.instanceMute.load(); }
     PhraseGenerator& generator() { return engine.phraseGenerator; }
     // The note fixed for a division, -1 none, -2 beyond the list. Caller holds engineMutex or
     // runs the blocks itself.

@@ -32,7 +32,7 @@ TEST (StateValidation, SharedStateValues)
         { R"~(divisions="48 (16x3)")~", true },     { R"~(divisions="1000")~", false },  { R"~(divisions="48")~", false },
         { R"~(clave="(332)x2")~", true },           { R"~(clave="(2)x2000000000")~", false }, { R"~(clave="xyz")~", false },
         { R"~(swing="212")~", true },        { R"~(swing="")~", false },          { R"~(swing="a1")~", false },
-        { R"~(swing="101")~", false },
+        { R"~(swing="1 1")~", false },
         { R"~(lastUsed4Swing="3232")~", true }, { R"~(lastUsed3Swing="x")~", false },
         { R"~(tempoMultiplier="2/3")~", true }, { R"~(tempoMultiplier="7/5")~", false },
         { R"~(dawSync="1")~", true },        { R"~(dawSync="yes")~", false },     { R"~(shaker="2")~", false },
@@ -93,7 +93,10 @@ TEST (StateValidation, ParameterTreeValues)
                                <PARAM id="divisionPitch64" value="-2"/>
                                <PARAM id="divisionPitch65" value="-2"/>
                                <PARAM id="playbackAllowed" value="whatever"/>
-                               <PARAM id="phraseMode" value="2.0"/>)");
+                               <PARAM id="phraseMode" value="2.0"/>
+                               <PARAM id="divisionPitch7"/>
+                               <PARAM id="velocityRangeBottom"/>
+                               <PARAM id="playbackAllowed2"/>)");
     repairParameterState (tree);
 
     EXPECT_TRUE (tree.hasProperty ("melodyOutput"));
@@ -117,7 +120,11 @@ TEST (StateValidation, ParameterTreeValues)
     // Unreadable values are dropped: the parameter keeps its current value on load.
     EXPECT_FALSE (tree.getChildWithProperty ("id", "generate").isValid());
     EXPECT_FALSE (tree.getChildWithProperty ("id", "velocityRangeTop").isValid());
+    // An entry without a value is how a parameter at its default is saved: it stays the default.
+    EXPECT_DOUBLE_EQ ((double) value ("divisionPitch7"), 0.5);
+    EXPECT_DOUBLE_EQ ((double) value ("velocityRangeBottom"), 80.0);
     // Not ours: kept as they are.
+    EXPECT_FALSE (tree.getChildWithProperty ("id", "playbackAllowed2").hasProperty ("value"));
     EXPECT_EQ (value ("divisionPitch65").toString(), "-2");
     EXPECT_EQ (value ("playbackAllowed").toString(), "whatever");
 }
