@@ -502,7 +502,10 @@ TEST (ProcessorState, OverlongUtf8IsRefusedBeforeJuceReadsIt)
 
     juce::MemoryOutputStream text;
     text << marked.substring (0, at) << "clave=\"";
-    text.write (static_cast<const char*> (finding.getData()) + 1, finding.getSize() - 1);
+    // Its control characters (which the XML reading refuses on its own) left out.
+    for (size_t i = 1; i < finding.getSize(); ++i)
+        if ((unsigned char) finding[i] >= 0x20)
+            text.writeByte (finding[i]);
     text << "\" " << marked.substring (at);
     const auto document = text.getMemoryBlock();
 
@@ -511,6 +514,7 @@ TEST (ProcessorState, OverlongUtf8IsRefusedBeforeJuceReadsIt)
     blob.writeInt ((int) document.getSize());
     blob << document;
     blob.writeByte (0);
+    EXPECT_FALSE (readStateBlob (blob.getData(), (int) blob.getDataSize()).isValid());
     processor.setStateInformation (blob.getData(), (int) blob.getDataSize());
     EXPECT_EQ (snapshotOf (processor), before);
 }
