@@ -6,6 +6,29 @@
 #include <string>
 #include <string_view>
 
+std::optional<double> parseFiniteNumber (const juce::String& text)
+{
+    constexpr int maxLength = 64;
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty() || trimmed.length() > maxLength || ! trimmed.containsOnly ("0123456789+-.eE"))
+        return std::nullopt;
+
+    const auto ascii = trimmed.toStdString();
+    const auto* first = ascii.data();
+    const auto* last = first + ascii.size();
+    const bool negative = *first == '-';
+    if (*first == '+' || *first == '-')
+        ++first;
+    if (first != last && (*first == '+' || *first == '-'))
+        return std::nullopt;
+
+    double value = 0.0;
+    const auto [end, error] = std::from_chars (first, last, value, std::chars_format::general);
+    if (end != last || error != std::errc() || ! std::isfinite (value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
 double parseLeadingNumber (const juce::String& text)
 {
     const auto trimmed = text.trimStart().toStdString();

@@ -1,4 +1,5 @@
 #include "PresetFileAccess.h"
+#include "StrictUtf8.h"
 
 #include <cctype>
 #include <cstdio>
@@ -115,7 +116,7 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file)
     // Our documents are UTF-8. JUCE's string code trusts that and can read past the end of a
     // string holding broken sequences, so such a file is refused before it becomes one.
     const auto* text = static_cast<const char*> (bytes.getData());
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) bytes.getSize()))
+    if (! isStrictUtf8 (text, bytes.getSize()))
         return {};
 
     return parseUntrustedXml (juce::String::fromUTF8 (text, (int) bytes.getSize()));
@@ -162,7 +163,7 @@ bool hasMalformedHexReference (const char* text)
 std::unique_ptr<juce::XmlElement> parseWithoutDocumentType (const juce::String& text, bool refuseRepairs)
 {
     const auto* raw = text.toRawUTF8();
-    if (! juce::CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw)))
+    if (! isStrictUtf8 (raw, std::strlen (raw)))
         return {};
 
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY") || hasMalformedHexReference (raw))

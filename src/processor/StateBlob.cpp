@@ -4,6 +4,7 @@
 
 #include "music/Identifiers.h"
 #include "processor/PresetFileAccess.h"
+#include "processor/StrictUtf8.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ juce::ValueTree readStateBlob (const void* data, int sizeInBytes)
 
     // Host bytes are outside input: valid UTF-8 only (JUCE's string code can read past the end
     // of broken sequences), and no document type, so no entity expansion.
-    if (! juce::CharPointer_UTF8::isValidString (bytes + headerSize, (int) length))
+    if (! isStrictUtf8 (bytes + headerSize, length))
         return {};
     const auto xml = parseUntrustedXmlStrictly (juce::String::fromUTF8 (bytes + headerSize, (int) length));
     if (xml == nullptr || ! xml->hasTagName (IDs::GlobalState.toString()))

@@ -65,13 +65,7 @@ std::optional<double> readNumber (const juce::var& value)
     if (! value.isString())
         return std::nullopt;
 
-    const auto text = value.toString().trim();
-
-    if (text.isEmpty() || text.length() > 40 || ! text.containsOnly ("0123456789+-.eE"))
-        return std::nullopt;
-
-    const double d = parseLeadingNumber (text);
-    return std::isfinite (d) ? std::optional<double> (d) : std::nullopt;
+    return parseFiniteNumber (value.toString());
 }
 
 bool isBoolean (const juce::var& value)
@@ -103,6 +97,20 @@ bool isPlainText (const juce::var& value, int maxLength = maxTextLength)
     return true;
 }
 
+// A number in range is stored as a number, not as the text it came as: what reads it later
+// (JUCE's var conversion) then never parses outside text.
+void keepNumberIn (juce::ValueTree& tree, const juce::Identifier& property, double lowExclusive, double highInclusive)
+{
+    if (! tree.hasProperty (property))
+        return;
+
+    const auto value = readNumber (tree.getProperty (property));
+    if (value.has_value() && *value > lowExclusive && *value <= highInclusive)
+        tree.setProperty (property, *value, nullptr);
+    else
+        tree.removeProperty (property, nullptr);
+}
+
 template <typename Check>
 void removeUnless (juce::ValueTree& tree, const juce::Identifier& property, Check isValid)
 {
@@ -119,14 +127,6 @@ auto integerIn (juce::int64 low, juce::int64 high)
     };
 }
 
-auto numberIn (double lowExclusive, double highInclusive)
-{
-    return [lowExclusive, highInclusive] (const juce::var& v)
-    {
-        const auto d = readNumber (v);
-        return d.has_value() && *d > lowExclusive && *d <= highInclusive;
-    };
-}
 
 auto oneOf (const juce::StringArray& allowed)
 {
@@ -230,24 +230,14 @@ void repairParameterValue (juce::ValueTree& param)
 
     // JUCE saves an entry without a value for a parameter that never left its default, and reads
     // such an entry as the default: dropping it would keep whatever value the instance has now.
-    if (! param.hasProperty (valueProperty))
-    {
-        param.setProperty (valueProperty, *getParameterDefault (id), nullptr);
-        return;
-    }
+    // A value that is not a plain finite number is damage and reads as the default too.
+    const auto value = param.hasProperty (valueProperty) ? readNumber (param.getProperty (valueProperty)) : std::nullopt;
 
-    const auto value = readNumber (param.getProperty (valueProperty));
-
-    if (! value.has_value())
-    {
-        param.getParent().removeChild (param, nullptr);
-        return;
-    }
-
-    const auto clamped = juce::jlimit ((double) minValue, (double) maxValue, *value);
-
-    if (clamped != *value)
-        param.setProperty (valueProperty, clamped, nullptr);
+    // Stored as a number, so JUCE's reading of the entry never parses the outside text.
+    param.setProperty (valueProperty,
+                       value.has_value() ? juce::jlimit ((double) minValue, (double) maxValue, *value)
+                                         : (double) *getParameterDefault (id),
+                       nullptr);
 }
 } // namespace
 
@@ -259,7 +249,7 @@ void repairSharedState (juce::ValueTree& shared)
     removeUnless (shared, IDs::rhythmicDisplacement, integerIn (-1000000, 1000000));
     removeUnless (shared, IDs::tonic, integerIn (0, 11));
     removeUnless (shared, IDs::bpm, integerIn (10, 300));
-    removeUnless (shared, IDs::dawBpm, numberIn (0.0, 1000.0));
+    keepNumberIn (shared, IDs::dawBpm, 0.0, 1000.0);
     removeUnless (shared, IDs::harmonicTypeId, [] (const juce::var& v) { return isPlainText (v); });
     removeUnless (shared, IDs::harmonicType, isLegacyHarmonicType);
     removeUnless (shared, IDs::divisions, oneOf (divisionNames));
@@ -289,15 +279,21 @@ void repairParameterState (juce::ValueTree& parameters)
     removeUnless (parameters, IDs::accentPattern, isPatternText);
     removeUnless (parameters, IDs::tiePattern, isPatternText);
     removeUnless (parameters, IDs::mutedColumns, isPatternText);
-    removeUnless (parameters, IDs::pluginScaleFactor, numberIn (0.1, 10.0));
+    keepNumberIn (parameters, IDs::pluginScaleFactor, 0.1, 10.0);
     removeUnless (parameters, IDs::colourScheme, [] (const juce::var& v) { return isPlainText (v, 64); });
     removeUnless (parameters, IDs::mpeMemberChannels, integerIn (1, 15));
-    removeUnless (parameters, IDs::mpePitchBendRange, numberIn (0.0, APVTS::maxPitchBendRange));
-    removeUnless (parameters, IDs::pitchBendRange, numberIn (0.0, APVTS::maxPitchBendRange));
+    keepNumberIn (parameters, IDs::mpePitchBendRange, 0.0, APVTS::maxPitchBendRange);
+    keepNumberIn (parameters, IDs::pitchBendRange, 0.0, APVTS::maxPitchBendRange);
 
+    // JUCE takes a parameter's value from any child carrying its id, whatever the child's type;
+    // it writes only "PARAM" children, so any other child is damage that would go unchecked.
     for (int i = parameters.getNumChildren(); --i >= 0;)
+    {
         if (auto child = parameters.getChild (i); child.hasType (paramType))
             repairParameterValue (child);
+        else
+            parameters.removeChild (i, nullptr);
+    }
 }
 
 juce::ValueTree prepareLoadedDocument (juce::ValueTree document)

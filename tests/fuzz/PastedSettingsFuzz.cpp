@@ -4,6 +4,7 @@
 #include "FuzzTarget.h"
 
 #include "processor/SharedState.h"
+#include "processor/StrictUtf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // Pasted text arrives as a string: only valid UTF-8 is one.
     const auto* bytes = reinterpret_cast<const char*> (data);
-    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+    if (! isStrictUtf8 (bytes, size))
         return 0;
     target->state.copyPropertiesFrom (fresh, nullptr);
     if (! target->loadFromXmlString (juce::String::fromUTF8 (bytes, (int) size)))

@@ -6,6 +6,7 @@
 #include "music/ClavePattern.h"
 #include "music/SwingPatterns.h"
 #include "processor/SharedState.h"
+#include "processor/StrictUtf8.h"
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto rotation = (int) (int8_t) data[0];
     // The texts reach the parsers as strings: only valid UTF-8 is one.
     const auto* bytes = reinterpret_cast<const char*> (data + 1);
-    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) size - 1))
+    if (! isStrictUtf8 (bytes, size - 1))
         return 0;
     const auto text = juce::String::fromUTF8 (bytes, (int) size - 1);
 

@@ -469,3 +469,84 @@ TEST (ProcessorState, LoadsThatRestoreNothingReportFailureAndChangeNothing)
     EXPECT_FALSE (parameters.getChildWithProperty ("id", "cor<valin").isValid());
     EXPECT_TRUE (parameters.getChildWithProperty ("id", "futureKnob").isValid());
 }
+
+namespace
+{
+juce::MemoryBlock fuzzFinding (const char* target, const char* name)
+{
+    juce::MemoryBlock bytes;
+    const auto file = juce::File (CORVALIN_SOURCE_DIR).getChildFile ("tests/fuzz/corpus").getChildFile (target).getChildFile (name);
+    EXPECT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
+    return bytes;
+}
+} // namespace
+
+TEST (ProcessorState, OverlongUtf8IsRefusedBeforeJuceReadsIt)
+{
+    CorvalinAudioProcessor processor;
+    const auto goodText = [&processor]
+    {
+        const auto good = saveState (processor);
+        return juce::String::fromUTF8 ((const char*) good.getData() + 8, (int) good.getSize() - 9);
+    }();
+    const auto before = snapshotOf (processor);
+
+    // The fuzzed pattern text (its first byte picks a rotation) as the clave of a state that
+    // also changes a parameter: taken in part, the parameter would show it.
+    const auto finding = fuzzFinding ("pattern_text_fuzz", "crash-overlong-utf8");
+    ASSERT_GT (finding.getSize(), 1u);
+    const auto marked = goodText.replace ("corvalinDensity\" value=\"", "corvalinDensity\" value=\"3");
+    ASSERT_NE (marked, goodText);
+    const auto at = marked.indexOf ("<SharedState ") + 13;
+    ASSERT_GT (at, 13);
+
+    juce::MemoryOutputStream text;
+    text << marked.substring (0, at) << "clave=\"";
+    // Its control characters (which the XML reading refuses on its own) left out.
+    for (size_t i = 1; i < finding.getSize(); ++i)
+        if ((unsigned char) finding[i] >= 0x20)
+            text.writeByte (finding[i]);
+    text << "\" " << marked.substring (at);
+    const auto document = text.getMemoryBlock();
+
+    juce::MemoryOutputStream blob;
+    blob.writeInt (0x21324356);
+    blob.writeInt ((int) document.getSize());
+    blob << document;
+    blob.writeByte (0);
+    EXPECT_FALSE (readStateBlob (blob.getData(), (int) blob.getDataSize()).isValid());
+    processor.setStateInformation (blob.getData(), (int) blob.getDataSize());
+    EXPECT_EQ (snapshotOf (processor), before);
+}
+
+TEST (ProcessorState, ParameterValuesWithHugeExponentsReadAsTheDefault)
+{
+    CorvalinAudioProcessor processor;
+    const auto finding = fuzzFinding ("host_state_fuzz", "crash-exponent-overflow");
+    processor.setStateInformation (finding.getData(), (int) finding.getSize());
+
+    setParameter (processor, "minPhraseSpacing", 0.9f);
+    const auto good = saveState (processor);
+    const auto goodText = juce::String::fromUTF8 ((const char*) good.getData() + 8, (int) good.getSize() - 9);
+    const auto start = goodText.indexOf ("<PARAM id=\"minPhraseSpacing\"");
+    ASSERT_GE (start, 0);
+    const auto end = goodText.indexOf (start, "/>") + 2;
+    const auto withEntries = [&] (const juce::String& entries)
+    { return blobOf (goodText.substring (0, start) + entries + goodText.substring (end)); };
+    const auto entry = [] (const char* type, const juce::String& value)
+    { return juce::String ("<") + type + " id=\"minPhraseSpacing\" value=\"" + value + "\"/>"; };
+    const auto fallback = (int) *getParameterDefault ("minPhraseSpacing");
+
+    for (const auto* value : { "1e999999999999", "004852094E875647229144", "nan", "inf", "" })
+    {
+        setParameter (processor, "minPhraseSpacing", 0.9f);
+        restoreState (processor, withEntries (entry ("PARAM", value)));
+        EXPECT_EQ (processor.parameters.minPhraseSpacing->get(), fallback) << value;
+    }
+
+    // As in the finding: JUCE would take the value of an entry of another type carrying the id.
+    restoreState (processor, withEntries (entry ("PARAM", "12") + " " + entry ("PAIAM", "004852094E875647229144")));
+    EXPECT_EQ (processor.parameters.minPhraseSpacing->get(), 12);
+    for (const auto& child : processor.parameterState.state)
+        EXPECT_TRUE (child.hasType ("PARAM")) << child.getType().toString();
+}

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "processor/StrictUtf8.h"
+
 namespace
 {
 // Set while the wrapper applies a host change, so the change is not echoed back to the host.
@@ -35,6 +37,28 @@ bool isNumber (const juce::String& text)
     char* end = nullptr;
     const auto value = std::strtod (start, &end);
     return end != start && std::isfinite (value) && juce::String::fromUTF8 (end).trim().isEmpty();
+}
+
+// JUCE's number reading adds up an exponent's digits in an int: more than a few significant
+// digits after an 'e' overflow it. No value of ours needs them.
+bool hasHugeExponent (const char* text)
+{
+    for (; *text != 0; ++text)
+    {
+        if (*text != 'e' && *text != 'E')
+            continue;
+        auto* digit = text + 1;
+        if (*digit == '+' || *digit == '-')
+            ++digit;
+        while (*digit == '0')
+            ++digit;
+        int count = 0;
+        while (*digit >= '0' && *digit <= '9' && count <= 4)
+            ++digit, ++count;
+        if (count > 4)
+            return true;
+    }
+    return false;
 }
 
 // Whether the text names a value of the parameter: a number (not for a choice), a word a
@@ -179,6 +203,13 @@ bool ClapParams::textToValue (clap_id id, const char* text, double& value) const
 {
     const auto index = indexOf (id);
     if (index < 0 || text == nullptr)
+        return false;
+
+    // Host text is outside input: bounded, well-formed UTF-8, and nothing JUCE's number reading
+    // cannot take.
+    constexpr size_t maxTextBytes = 256;
+    const auto length = strnlen (text, maxTextBytes + 1);
+    if (length > maxTextBytes || ! isStrictUtf8 (text, length) || hasHugeExponent (text))
         return false;
 
     // The text may carry the unit valueToText appends.

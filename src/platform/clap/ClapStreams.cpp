@@ -1,5 +1,7 @@
 #include "ClapStreams.h"
 
+#include "processor/StrictUtf8.h"
+
 bool ClapStreams::writeAll (const clap_ostream& stream, const void* data, size_t size)
 {
     if (stream.write == nullptr)
@@ -61,7 +63,7 @@ bool ClapStreams::isCompleteXmlState (const juce::MemoryBlock& blob)
 
     // JUCE never writes a document type into a state, and expanding the entities of one from
     // outside can recurse until the stack runs out.
-    if (! juce::CharPointer_UTF8::isValidString (data + 8, (int) length))
+    if (! isStrictUtf8 (data + 8, length))
         return false;
     const auto text = juce::String::fromUTF8 (data + 8, (int) length);
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))

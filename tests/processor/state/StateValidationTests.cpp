@@ -1,5 +1,7 @@
 #include "processor/StateValidation.h"
 
+#include "processor/Parameters.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -117,9 +119,10 @@ TEST (StateValidation, ParameterTreeValues)
     EXPECT_DOUBLE_EQ ((double) value ("melodyRangeBottom"), 36.0);
     EXPECT_DOUBLE_EQ ((double) value ("divisionPitch64"), 0.0);
     EXPECT_DOUBLE_EQ ((double) value ("phraseMode"), 2.0);
-    // Unreadable values are dropped: the parameter keeps its current value on load.
-    EXPECT_FALSE (tree.getChildWithProperty ("id", "generate").isValid());
-    EXPECT_FALSE (tree.getChildWithProperty ("id", "velocityRangeTop").isValid());
+    // Unreadable values read as the default, stored as numbers.
+    EXPECT_TRUE (value ("generate").isDouble());
+    EXPECT_DOUBLE_EQ ((double) value ("generate"), (double) *getParameterDefault ("generate"));
+    EXPECT_DOUBLE_EQ ((double) value ("velocityRangeTop"), (double) *getParameterDefault ("velocityRangeTop"));
     // An entry without a value is how a parameter at its default is saved: it stays the default.
     EXPECT_DOUBLE_EQ ((double) value ("divisionPitch7"), 0.5);
     EXPECT_DOUBLE_EQ ((double) value ("velocityRangeBottom"), 80.0);
