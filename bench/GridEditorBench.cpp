@@ -14,6 +14,7 @@
 #include "music/StyleIdentifiers.h"
 #include "processor/CorvalinAudioProcessor.h"
 #include "processor/Parameters.h"
+#include "support/BusyLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -68,15 +69,7 @@ void setUp (CorvalinAudioProcessor& processor)
     shared.setSwing ("1111");
     shared.setBpm (300);
     shared.setDawSync (false);
-    juce::StringArray rows;
-    for (int r = 0; r < 6; ++r)
-    {
-        juce::String row;
-        for (int d = 0; d < 64; ++d)
-            row << ((d / 8) % 6 == r ? "1" : "0");
-        rows.add (row);
-    }
-    shared.state.setProperty (IDs::cellStates, rows.joinIntoString (","), nullptr);
+    shared.state.setProperty (IDs::cellStates, cellsWithEachChordInTurn (64, 8), nullptr);
     processor.parameterState.state.setProperty (IDs::melodyOutput, false, nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "gui/framework/CorvalinEditor.h"
 #include "music/Identifiers.h"
 #include "processor/CorvalinAudioProcessor.h"
+#include "support/BusyLoop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -58,15 +59,7 @@ void setUpLoop (CorvalinAudioProcessor& processor, bool pitchSliderView)
     shared.setSwing ("1111");
     shared.setBpm ((int) bpm);
     shared.setDawSync (true);
-    juce::StringArray rows;
-    for (int r = 0; r < 6; ++r)
-    {
-        juce::String cells;
-        for (int d = 0; d < 64; ++d)
-            cells << ((d / 8) % 6 == r ? "1" : "0");
-        rows.add (cells);
-    }
-    shared.state.setProperty (IDs::cellStates, rows.joinIntoString (","), nullptr);
+    shared.state.setProperty (IDs::cellStates, cellsWithEachChordInTurn (64, 8), nullptr);
     processor.parameterState.state.setProperty (IDs::melodyOutput, false, nullptr);
     processor.parameterState.state.setProperty (IDs::pitchSlidersVisibility, pitchSliderView, nullptr);
 }
@@ -120,6 +113,8 @@ void HostWindow::paintOverChildren (juce::Graphics& g)
 AudioThread::AudioThread (CorvalinAudioProcessor& p, bool playing) : processor (p)
 {
     playHead.playing = playing;
+    playHead.bpm = bpm;
+    playHead.sampleRate = sampleRate;
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
     processor.setPlayHead (&playHead);
@@ -150,18 +145,6 @@ void AudioThread::run()
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (period);
         std::this_thread::sleep_until (next);
     }
-}
-
-juce::Optional<juce::AudioPlayHead::PositionInfo> AudioThread::PlayHead::getPosition() const
-{
-    PositionInfo info;
-    info.setBpm (bpm);
-    info.setTimeInSamples (samples);
-    info.setTimeInSeconds ((double) samples / sampleRate);
-    info.setPpqPosition ((double) samples / sampleRate * bpm / 60.0);
-    info.setTimeSignature (juce::AudioPlayHead::TimeSignature {});
-    info.setIsPlaying (playing);
-    return info;
 }
 
 //==============================================================================

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/MovingPlayHead.h"
+
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -51,17 +53,10 @@ public:
     ~AudioThread();
 
 private:
-    struct PlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override;
-        juce::int64 samples = 0; // processing thread only
-        bool playing = false;
-    };
-
     void run();
 
     CorvalinAudioProcessor& processor;
-    PlayHead playHead;
+    MovingPlayHead playHead; // processing thread only, once running
     std::atomic<bool> stopping { false };
     std::thread thread;
 };

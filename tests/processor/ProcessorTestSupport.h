@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/CorvalinAudioProcessor.h"
+#include "support/MovingPlayHead.h"
 
 #include <juce_events/juce_events.h>
 
@@ -18,26 +19,6 @@ inline void prepare (CorvalinAudioProcessor& processor, double sampleRate, int b
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 }
-
-// A host's transport that the test moves block by block.
-struct MovingPlayHead : juce::AudioPlayHead
-{
-    juce::int64 samples = 0;
-    double bpm = 120.0, sampleRate = 48000.0;
-    bool playing = true;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setTimeInSamples (samples);
-        info.setTimeInSeconds ((double) samples / sampleRate);
-        info.setPpqPosition ((double) samples / sampleRate * bpm / 60.0);
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature {});
-        info.setIsPlaying (playing);
-        return info;
-    }
-};
 
 inline juce::MemoryBlock saveState (CorvalinAudioProcessor& processor)
 {

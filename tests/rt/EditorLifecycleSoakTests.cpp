@@ -7,6 +7,7 @@
 //   CORVALIN_EDITOR_SOAK=20x50 tests/support/with-temp-home build/san/tests/rt_tests \
 //       --gtest_filter='EditorLifecycleSoak.*'     (under xvfb-run -a)
 
+#include "support/BusyLoop.h"
 #include "support/EditorTestHarness.h"
 
 #include "music/Identifiers.h"
@@ -102,15 +103,7 @@ struct Instance
         shared.setHarmonicTypeId ("heptatonic");
         shared.setDivisions ("32");
         shared.setDawSync (true);
-        juce::StringArray rows;
-        for (int r = 0; r < 6; ++r)
-        {
-            juce::String cells;
-            for (int d = 0; d < 32; ++d)
-                cells << ((d / 4) % 6 == r ? "1" : "0");
-            rows.add (cells);
-        }
-        shared.state.setProperty (IDs::cellStates, rows.joinIntoString (","), nullptr);
+        shared.state.setProperty (IDs::cellStates, cellsWithEachChordInTurn (32, 4), nullptr);
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
         processor.setPlayHead (&transport);
