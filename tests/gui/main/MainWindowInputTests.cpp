@@ -121,7 +121,9 @@ TEST_F (MainWindowInput, SwitchingSyncOnResetsThePlaybackRate)
     ASSERT_FALSE (m.tempoMultiplierSelector.isEnabled());
 
     click (m.dawSyncButton);
-    editortest::pumpMessages (30); // the refresh's posted selector change runs too
+    // The refresh's posted selector change runs too; a loaded machine may take a while.
+    editortest::pumpUntil ([&] { return m.tempoMultiplierSelector.getText() == "1"
+                                        && m.tempoMultiplierSelector.isEnabled(); });
     EXPECT_TRUE (shared().getDawSync());
     EXPECT_EQ (shared().getTempoMultiplier(), "1");
     EXPECT_EQ (m.tempoMultiplierSelector.getText(), "1");
@@ -132,12 +134,14 @@ TEST_F (MainWindowInput, SwitchingSyncOnResetsThePlaybackRate)
     EXPECT_EQ (shared().getTempoMultiplier(), "3/4");
 
     click (m.dawSyncButton);
+    editortest::pumpUntil ([&] { return ! m.tempoMultiplierSelector.isEnabled(); });
     editortest::pumpMessages (30);
     EXPECT_FALSE (shared().getDawSync());
     EXPECT_EQ (shared().getTempoMultiplier(), "3/4");
 
     click (m.dawSyncButton);
-    editortest::pumpMessages (30);
+    editortest::pumpUntil ([&] { return m.tempoMultiplierSelector.isEnabled()
+                                        && m.tempoMultiplierSelector.getText() == "1"; });
     EXPECT_TRUE (shared().getDawSync());
     EXPECT_EQ (shared().getTempoMultiplier(), "1");
 }
