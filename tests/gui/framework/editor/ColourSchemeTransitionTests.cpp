@@ -11,8 +11,26 @@ namespace
 class ColourSchemeTransition : public ::testing::Test
 {
 protected:
+    ColourSchemeTransition()
+    {
+        // A fade of two seconds: on a loaded machine one long message (rebuilding the window)
+        // can outlast the real 200 ms fade, and these tests look at the window during the fade.
+        // The editor has loaded the style document by now.
+        transitionStyle = style->tree.getChildWithName ("ColourSchemeTransition");
+        savedTransitionStyle = transitionStyle.createCopy();
+        transitionStyle.setProperty ("fadeDurationMs", fadeMs, nullptr);
+    }
+
+    ~ColourSchemeTransition() override { transitionStyle.copyPropertiesFrom (savedTransitionStyle, nullptr); }
+
+    static constexpr int fadeMs = 2000;
+    static constexpr int fadeEndTimeoutMs = fadeMs + 5000;
+
+    // Held, so the style document outlives the editor and the restore in the destructor.
+    const std::shared_ptr<Style> style = Style::getInstance();
     CorvalinAudioProcessor processor;
     editortest::OpenEditor editor { processor };
+    juce::ValueTree transitionStyle, savedTransitionStyle;
 
     void setScheme (const juce::String& name)
     {
@@ -27,7 +45,7 @@ TEST_F (ColourSchemeTransition, OverlayOnTopThenNewMainWindowThenGone)
     EXPECT_EQ (Style::getInstance()->getColour ("highlightedBackgroundColour"), juce::Colour (0xffe29453));
 
     setScheme ("SlateBlue");
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != oldMain; }, 1000));
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != oldMain; }, 3000));
 
     EXPECT_EQ (oldMainWatch.getComponent(), nullptr);
     auto* overlay = editor->getCacheOverlay();
@@ -45,7 +63,7 @@ TEST_F (ColourSchemeTransition, OverlayOnTopThenNewMainWindowThenGone)
     ASSERT_NE (editor->resizableCorner, nullptr);
     EXPECT_EQ (editor->resizableCorner->getParentComponent(), editor.get());
 
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return editor->getCacheOverlay() == nullptr; }, 1000));
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return editor->getCacheOverlay() == nullptr; }, fadeEndTimeoutMs));
     EXPECT_FALSE (editor->isTransitionActive());
     EXPECT_EQ (editor->resizableCorner->getParentComponent(), editor.get());
 }
@@ -53,16 +71,16 @@ TEST_F (ColourSchemeTransition, OverlayOnTopThenNewMainWindowThenGone)
 TEST_F (ColourSchemeTransition, ASecondChangeDuringTheFadeKeepsOneOverlay)
 {
     setScheme ("SageGreen");
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->isTransitionActive(); }, 1000));
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->isTransitionActive(); }, 3000));
     auto* firstOverlay = editor->getCacheOverlay();
     auto* firstMain = editor->getMainComponent();
 
     setScheme ("GoldenYellow");
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != firstMain; }, 1000));
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != firstMain; }, 3000));
     EXPECT_EQ (editor->getCacheOverlay(), firstOverlay);
     EXPECT_EQ (Style::getInstance()->getColour ("tickBoxFillColour"), juce::Colour (0xffedc24a));
 
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return editor->getCacheOverlay() == nullptr; }, 1000));
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return editor->getCacheOverlay() == nullptr; }, fadeEndTimeoutMs));
 }
 
 TEST_F (ColourSchemeTransition, SameSchemeOrOtherPropertiesChangeNothing)
@@ -88,7 +106,7 @@ TEST_F (ColourSchemeTransition, PickingASchemeInTheSettingsDialogReopensIt)
     ASSERT_EQ (swatches.size(), 4u);
     swatches[3]->triggerClick();
 
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != main; }, 1000));
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != main; }, 3000));
     EXPECT_EQ (processor.parameterState.getColourScheme(), "SlateBlue");
 
     auto* newMain = editor->getMainComponent();
@@ -102,13 +120,12 @@ TEST_F (ColourSchemeTransition, PickingASchemeInTheSettingsDialogReopensIt)
 
 TEST_F (ColourSchemeTransition, DisabledTransitionRebuildsWithoutOverlay)
 {
-    auto section = Style::getInstance()->tree.getChildWithName ("ColourSchemeTransition");
-    ASSERT_TRUE (section.isValid());
-    section.setProperty ("enabled", "false", nullptr);
+    ASSERT_TRUE (transitionStyle.isValid());
+    transitionStyle.setProperty ("enabled", "false", nullptr);
 
     auto* main = editor->getMainComponent();
     setScheme ("SageGreen");
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != main; }, 1000));
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != main; }, 3000));
     EXPECT_EQ (editor->getCacheOverlay(), nullptr);
     EXPECT_FALSE (editor->isTransitionActive());
 }
