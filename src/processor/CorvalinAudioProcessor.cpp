@@ -2,6 +2,7 @@
 #include "gui/framework/CorvalinEditor.h"
 
 #include "music/Identifiers.h"
+#include "processor/MessageThreadGuard.h"
 #include "processor/PresetStorage.h"
 
 #include <limits>
@@ -22,6 +23,9 @@ CorvalinAudioProcessor::CorvalinAudioProcessor()
       sharedState (SharedState::getInstance()),
       engine (parameters, parameterState, tuning)
 {
+    // Joining the process-wide state registers listeners that other instances' messages walk.
+    const MessageThreadGuard guard;
+
     tuning.outputMode.store (outputModeOfThisDeliverable());
     engineWrittenDivisionPitch.fill (std::numeric_limits<float>::quiet_NaN());
 
@@ -80,6 +84,7 @@ const juce::String CorvalinAudioProcessor::getName() const { return "Corvalin"; 
 // that would otherwise fall on the first block after a load.
 void CorvalinAudioProcessor::prepareToPlay (double, int)
 {
+    const MessageThreadGuard guard;
     engine.prepareToPlay();
 }
 void CorvalinAudioProcessor::releaseResources() {}

@@ -1,6 +1,7 @@
 #include "CorvalinAudioProcessor.h"
 
 #include "music/Identifiers.h"
+#include "processor/MessageThreadGuard.h"
 #include "processor/StateMigration.h"
 #include "processor/StateValidation.h"
 #include "processor/StateBlob.h"
@@ -44,6 +45,7 @@ juce::int64 lastModifiedOf (const juce::ValueTree& tree)
 
 void CorvalinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const MessageThreadGuard guard;
     juce::ValueTree document (IDs::GlobalState);
     document.appendChild (parameterState.copyState(), nullptr);
     document.setProperty (IDs::instanceSyncEnabled, instanceSyncEnabled, nullptr);
@@ -57,6 +59,7 @@ void CorvalinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void CorvalinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const MessageThreadGuard guard;
     restoreHostState (data, sizeInBytes);
 }
 

@@ -1,6 +1,11 @@
 #include "ProcessorTestSupport.h"
 
+#include "music/Identifiers.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 TEST (ProcessorLifecycle, AnswersTheHostAndDeclaresItsBuses)
 {
@@ -104,4 +109,60 @@ TEST (ProcessorLifecycle, ManyInstancesComeAndGoInAnyOrder)
         }
     processors.clear();
     EXPECT_EQ (CorvalinAudioProcessor::getInstanceCount(), 0);
+}
+
+namespace
+{
+// Records, for every change of a tree made on a thread other than the message thread, whether
+// that thread held the message thread off while it made it.
+struct OffThreadChangeWatcher : juce::ValueTree::Listener
+{
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { record(); }
+    void valueTreeRedirected (juce::ValueTree&) override { record(); }
+
+    void record()
+    {
+        auto* mm = juce::MessageManager::getInstance();
+        if (mm->isThisTheMessageThread())
+            return;
+        ++offThreadChanges;
+        if (! mm->currentThreadHasLockedMessageManager())
+            ++unguardedChanges;
+    }
+
+    std::atomic<int> offThreadChanges { 0 }, unguardedChanges { 0 };
+};
+} // namespace
+
+// A VST3 host on Linux loads and saves state on its own thread while JUCE runs the plug-in's
+// timers on a message thread of its own: the state calls must keep that thread out of the trees.
+TEST (ProcessorLifecycle, StateCallsFromAHostThreadHoldTheMessageThreadOff)
+{
+    CorvalinAudioProcessor source;
+    source.parameterState.state.setProperty (IDs::melodyOutput, true, nullptr);
+    const auto saved = saveState (source);
+
+    CorvalinAudioProcessor processor;
+    OffThreadChangeWatcher watcher;
+    processor.parameterState.state.addListener (&watcher);
+
+    std::atomic<bool> finished { false };
+    juce::MemoryBlock savedOffThread;
+    std::thread host ([&]
+    {
+        processor.prepareToPlay (48000.0, 512);
+        restoreState (processor, saved);
+        processor.getStateInformation (savedOffThread);
+        finished = true;
+    });
+    // The message thread keeps dispatching, as JUCE's own message thread does in a host.
+    while (! finished)
+        pumpMessages (5);
+    host.join();
+    processor.parameterState.state.removeListener (&watcher);
+
+    EXPECT_GT (watcher.offThreadChanges.load(), 0);
+    EXPECT_EQ (watcher.unguardedChanges.load(), 0);
+    EXPECT_TRUE ((bool) processor.parameterState.state.getProperty (IDs::melodyOutput));
+    EXPECT_GT (savedOffThread.getSize(), 0u);
 }
