@@ -71,6 +71,12 @@ MelodyProcessor::MelodyProcessor (Parameters& parametersToUse, APVTS& parameterS
     outputMidi.ensureSize (reservedMidiBytes);
     tuning.outputBuffer.ensureSize (reservedMidiBytes);
 
+    // Both generators start from the system's random source; the first draw of each computes
+    // the state of its next 624 draws, which the first block after a load would otherwise pay
+    // for. The draws are thrown away: nothing depends on them (a replayed run seeds both again).
+    random.generator().discard (1);
+    phraseGenerator.drawSyllableCount();
+
     messageTimer.onTick = [this] { onMessageTimer(); };
     messageTimer.startTimer (20);
 
