@@ -71,6 +71,12 @@ MelodyProcessor::MelodyProcessor (Parameters& parametersToUse, APVTS& parameterS
     outputMidi.ensureSize (reservedMidiBytes);
     tuning.outputBuffer.ensureSize (reservedMidiBytes);
 
+    // Both generators start from the system's random source; the first draw of each computes
+    // the state of its next 624 draws, which the first block after a load would otherwise pay
+    // for. The draws are thrown away: nothing depends on them (a replayed run seeds both again).
+    random.generator().discard (1);
+    phraseGenerator.drawSyllableCount();
+
     messageTimer.onTick = [this] { onMessageTimer(); };
     messageTimer.startTimer (20);
 
@@ -84,17 +90,23 @@ MelodyProcessor::MelodyProcessor (Parameters& parametersToUse, APVTS& parameterS
 
 void MelodyProcessor::prepareToPlay()
 {
-    const MessageThreadEngineLock lock (engineMutex);
+    // One short hold per list rather than one long one: a host that keeps processing while it
+    // prepares again never waits for all of it at once.
+    const auto touch = [this] (auto& item)
+    {
+        const MessageThreadEngineLock lock (engineMutex);
+        touchReserved (item);
+    };
     for (auto* list : { &loopNotes, &divisionNotes, &noteCandidates })
-        touchReserved (*list);
+        touch (*list);
     for (auto* flags : { &forcedPulses, &claveOnsets, &accentPattern, &mutedColumns, &tiePattern })
-        touchReserved (*flags);
-    touchReserved (chordSequence);
-    touchReserved (pulseOnsets);
+        touch (*flags);
+    touch (chordSequence);
+    touch (pulseOnsets);
     for (auto& list : divisionNoteLists)
-        touchReserved (list);
+        touch (list);
     for (auto* buffer : { &generatedMidi, &outputMidi, &tuning.outputBuffer })
-        touchReserved (*buffer);
+        touch (*buffer);
 }
 
 MelodyProcessor::~MelodyProcessor()
@@ -165,11 +177,15 @@ void MelodyProcessor::refreshFromState()
 {
     {
         // The audio thread is the queue's only consumer; holding the mutex keeps it out while
-        // the stale commands are thrown away.
-        const MessageThreadEngineLock lock (engineMutex);
-        EngineCommand stale;
-        while (commandQueue.tryDequeue (stale))
-            stale = EngineCommand {};
+        // the stale commands are taken. They are freed after it is released.
+        std::vector<EngineCommand> stale;
+        stale.reserve (commandQueue.capacity() + 1);
+        {
+            const MessageThreadEngineLock lock (engineMutex);
+            EngineCommand command;
+            while (stale.size() < stale.capacity() && commandQueue.tryDequeue (command))
+                stale.push_back (std::move (command));
+        }
     }
 
     lastSent = LastSent {};

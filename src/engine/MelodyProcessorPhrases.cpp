@@ -20,8 +20,12 @@ int wrap (int value, int modulus)
 
 void MelodyProcessor::updatePhraseGenerator()
 {
-    if (chordsChanged.exchange (false))
+    // Written by this thread only: a plain load and store spare every block a locked exchange.
+    if (chordsChanged.load (std::memory_order_relaxed))
+    {
+        chordsChanged.store (false, std::memory_order_relaxed);
         phraseGenerator.setChordSequence (chordSequence);
+    }
 
     const auto modeIndex = juce::jlimit (0, (int) phraseModes.size() - 1, cache.phraseMode.load());
     const auto& mode = phraseModes[(size_t) modeIndex];

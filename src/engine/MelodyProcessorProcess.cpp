@@ -268,19 +268,12 @@ void MelodyProcessor::followHost (juce::AudioPlayHead* playHead, juce::Optional<
 
     const bool hostIsPlaying = position->getIsPlaying();
     const bool hostIsRecording = position->getIsRecording();
-    bool changed = false;
 
-    if (hostIsPlaying)
-    {
-        changed = ! hostPlaying.exchange (true);
-    }
-    else
-    {
-        changed = hostPlaying.exchange (hostIsRecording) != hostIsRecording;
-    }
-
-    if (! changed)
+    // Only this thread writes hostPlaying: a store when it changes, not a locked exchange per block.
+    const bool nowPlaying = hostIsPlaying || hostIsRecording;
+    if (hostPlaying.load (std::memory_order_relaxed) == nowPlaying)
         return;
+    hostPlaying.store (nowPlaying);
 
     if (! hostIsPlaying && ! hostIsRecording)
     {

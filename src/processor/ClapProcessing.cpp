@@ -2,6 +2,8 @@
 
 #include "platform/clap/ClapMidiConversion.h"
 
+#include <optional>
+
 namespace
 {
 // Tuning offset of a key in semitones under the given twelve cents values and tonic.
@@ -93,18 +95,16 @@ void CorvalinAudioProcessor::processClapDirect (const clap_process* process) noe
     if (editorTakesInput)
         inputKeyboardEvents.push (clapScratchMidi);
 
-    juce::AudioBuffer<float> audio (clapScratchAudio.getArrayOfWritePointers(), 2, frames);
-    audio.clear();
+    // The engine makes no sound and only reads the buffer's length: no channel to clear.
+    juce::AudioBuffer<float> audio (clapScratchAudio.getArrayOfWritePointers(), 0, frames);
     engine.process (audio, clapScratchMidi, getPlayHead(), midiTonic, getSampleRate());
 
-    if (auto* out = process->out_events; out != nullptr && out->try_push != nullptr)
+    if (auto* out = process->out_events; out != nullptr && out->try_push != nullptr && ! clapScratchMidi.isEmpty())
     {
-        // One snapshot for the block, so its notes never mix two tunings.
-        const bool tuningOn = tuning.enabled.load();
-        const auto table = tuningOn ? tuning.getTable() : TuningTable {};
-        const bool retuned = tuningOn && ! table.isStandard();
-        const auto& cents = table.cents;
-        const auto tonic = table.tonic;
+        // One snapshot for the block, so its notes never mix two tunings; taken at its first
+        // note-on (most blocks have none).
+        std::optional<TuningTable> table;
+        bool retuned = false;
 
         for (const auto metadata : clapScratchMidi)
         {
@@ -116,7 +116,15 @@ void CorvalinAudioProcessor::processClapDirect (const clap_process* process) noe
             const auto channel = data[0] & 0x0f;
 
             if (status == 0x90 && data[2] > 0)
-                pushNoteOn (*out, time, channel, data[1], data[2], retuned, cents, tonic);
+            {
+                if (! table.has_value())
+                {
+                    const bool tuningOn = tuning.enabled.load();
+                    table = tuningOn ? tuning.getTable() : TuningTable {};
+                    retuned = tuningOn && ! table->isStandard();
+                }
+                pushNoteOn (*out, time, channel, data[1], data[2], retuned, table->cents, table->tonic);
+            }
             else if (status == 0x80 || status == 0x90)
             {
                 const auto off = ClapMidiConversion::makeNote (CLAP_EVENT_NOTE_OFF, time, channel, data[1], data[2] / 127.0);

@@ -2,6 +2,7 @@
 // plug-in neither allocates, frees nor blocks, other than on the engine's own mutex, in steady
 // state and while the host starts, stops, switches output, changes tuning and restores state.
 #include "CaseRunner.h"
+#include "GlobalStateEditor.h"
 #include "PluginLoader.h"
 #include "PluginPaths.h"
 #include "RtCallCounter.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace
 {
@@ -193,3 +196,52 @@ std::string caseName (const testing::TestParamInfo<RtCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P (Deliverables, HostedRtSafety, testing::ValuesIn (allCases()), caseName);
+
+// A CLAP host automating "Generate" hands the change to a process call. The plug-in takes the
+// value there; what the change sets off (the parameter's listeners, the parameter tree, the
+// engine's freeze) runs on the main thread, and the saved state shows the last value.
+TEST (HostedRtSafetyAutomation, ClapParameterEventsNeitherAllocateNorBlock)
+{
+    const auto& d = deliverables[1];
+    juce::String why;
+    auto instance = loadOrSkip (d, 64, why);
+    if (instance == nullptr)
+        GTEST_SKIP() << why;
+    ASSERT_TRUE (instance->prepare (48000.0, 64));
+
+    TransportState transport;
+    transport.playing = true;
+    // The processing thread is never the main thread, as in a host.
+    const auto processOnItsOwnThread = [&] (bool counted)
+    {
+        std::thread processing ([&] {
+            std::optional<ProcessCallScope> scope;
+            if (counted)
+                scope.emplace();
+            instance->process (64, transport);
+        });
+        processing.join();
+        transport.samplePosition += 64;
+        instance->runMessageThreadDuties();
+    };
+    processOnItsOwnThread (false); // the first block after load is not this test's subject
+
+    WatchModule watch (d.moduleText);
+    constexpr int changes = 9;
+    for (int i = 0; i < changes; ++i)
+    {
+        ASSERT_TRUE (instance->setParameterText ("Generate", i % 2 == 0 ? "Off" : "On"));
+        processOnItsOwnThread (true);
+    }
+    const auto report = RtCallCounter::takeReport();
+    EXPECT_EQ (report.processCalls, changes);
+    EXPECT_EQ (report.forbiddenCalls(), 0) << report.describe();
+
+    double generate = -1.0;
+    GlobalStateEditor::edit (instance->getState(), [&] (juce::XmlElement& document) {
+        if (auto* parameters = document.getChildByName ("Parameters"))
+            if (auto* param = parameters->getChildByAttribute ("id", "generate"))
+                generate = param->getDoubleAttribute ("value", -1.0);
+    });
+    EXPECT_EQ (generate, 0.0) << "the last change (Off) did not reach the parameter tree";
+}

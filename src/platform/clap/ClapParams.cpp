@@ -235,9 +235,31 @@ void ClapParams::applyHostValue (clap_id id, double plain) noexcept
     if (param->getValue() == normalised)
         return;
 
-    const juce::ScopedValueSetter<bool> guard (applyingHostChange, true);
     param->setValue (normalised);
-    param->sendValueChangedMessageToListeners (normalised);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        const juce::ScopedValueSetter<bool> guard (applyingHostChange, true);
+        param->sendValueChangedMessageToListeners (normalised);
+        return;
+    }
+
+    // The processor reads the value itself; what follows a change (the parameter tree, the
+    // engine's settings, an open editor) happens on the main thread.
+    mailboxes[(size_t) index].hostChangeToAnnounce.store (true);
+    hostChangesToAnnounce.store (true);
+    host.requestCallback();
+}
+
+void ClapParams::announceHostChanges()
+{
+    if (! hostChangesToAnnounce.exchange (false))
+        return;
+
+    const juce::ScopedValueSetter<bool> guard (applyingHostChange, true);
+    for (int i = 0; i < parameters.size(); ++i)
+        if (mailboxes[(size_t) i].hostChangeToAnnounce.exchange (false))
+            parameters[i]->sendValueChangedMessageToListeners (parameters[i]->getValue());
 }
 
 void ClapParams::handleInputEvent (const clap_event_header& event) noexcept
@@ -251,11 +273,13 @@ void ClapParams::handleInputEvent (const clap_event_header& event) noexcept
 
 void ClapParams::sendPendingChanges (const clap_output_events* out) noexcept
 {
-    flushRequested.store (false);
+    // Plain loads first: most blocks find both down and need no locked write.
+    if (flushRequested.load (std::memory_order_relaxed))
+        flushRequested.store (false);
 
     // Every change raises changesWaiting after filling its mailbox, so with it down there is
     // nothing to send and the mailboxes need not be read (most blocks).
-    if (! changesWaiting.exchange (false))
+    if (! changesWaiting.load() || ! changesWaiting.exchange (false))
         return;
     if (out == nullptr || out->try_push == nullptr)
     {

@@ -26,9 +26,14 @@ public:
     bool valueToText (clap_id id, double value, char* buffer, uint32_t capacity) const;
     bool textToValue (clap_id id, const char* text, double& value) const;
 
-    // Audio thread (process) or main thread (flush), never both at once.
+    // Audio thread (process) or main thread (flush), never both at once. A host change is
+    // stored in the parameter at once; its listeners (JUCE's, which lock and may allocate) hear
+    // of it on the main thread: right away there, else from announceHostChanges.
     void handleInputEvent (const clap_event_header& event) noexcept;
     void sendPendingChanges (const clap_output_events* out) noexcept;
+
+    // Main thread: tells the listeners of the parameters the host changed on the audio thread.
+    void announceHostChanges();
 
     // From the processor's listener callbacks; any thread.
     void changedByPlugin (int index, float normalised) noexcept;
@@ -46,6 +51,7 @@ private:
         std::atomic<bool> valueWaiting { false }; // same
         std::atomic<int> gesturesBegun { 0 };   // same
         std::atomic<int> gesturesEnded { 0 };   // same
+        std::atomic<bool> hostChangeToAnnounce { false }; // audio thread sets, main thread takes
     };
 
     double toPlain (int index, float normalised) const noexcept;
@@ -61,4 +67,5 @@ private:
     std::unique_ptr<Mailbox[]> mailboxes;
     std::atomic<bool> flushRequested { false };        // set by any thread, cleared in sendPendingChanges
     std::atomic<bool> changesWaiting { false };        // same; raised after a mailbox is filled
+    std::atomic<bool> hostChangesToAnnounce { false }; // audio thread raises, main thread takes
 };

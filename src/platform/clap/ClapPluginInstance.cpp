@@ -167,6 +167,8 @@ void ClapPluginInstance::onMainThread()
     if (processor == nullptr)
         return;
 
+    params->announceHostChanges();
+
     if (stateDirty.exchange (false) && host.state != nullptr && host.state->mark_dirty != nullptr)
         host.state->mark_dirty (host.host);
 
