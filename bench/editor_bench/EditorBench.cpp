@@ -74,7 +74,7 @@ void fullRepaint (double scale)
     window.close();
 }
 
-// One tick of the main window's playhead timer while the loop plays, with the repaint it causes
+// One playhead step while the loop plays (what the processor's timer hands the main window), with the repaint it causes
 // sent through the window as the X event loop would: the cells (or sliders) the playhead left and
 // entered, and the grid's fade.
 void playheadTick (double scale, bool pitchSliders)
@@ -86,7 +86,6 @@ void playheadTick (double scale, bool pitchSliders)
     window.open (processor);
     auto* main = window.editor->getMainComponent();
     auto* peer = window.getPeer();
-    main->stopTimer(); // the bench plays its part
     processor.engine.playing = true;
 
     std::vector<double> times;
@@ -96,7 +95,7 @@ void playheadTick (double scale, bool pitchSliders)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         processor.engine.currentDivision = tick % 64;
         times.push_back (millisecondsOf ([&] {
-            main->timerCallback();
+            main->followTransport();
             main->gridContainer.grid.timerCallback();
             main->gridContainer.grid.timerCallback();
             peer->performAnyPendingRepaintsNow();

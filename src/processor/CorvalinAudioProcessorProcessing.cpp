@@ -1,6 +1,7 @@
 #include "CorvalinAudioProcessor.h"
 
 #include "music/Identifiers.h"
+#include "processor/TransportMirror.h"
 
 #include <limits>
 
@@ -77,6 +78,11 @@ void CorvalinAudioProcessor::timerCallback()
 
     outputKeyboardEvents.drainInto (outputKeyboardState);
     inputKeyboardEvents.drainInto (inputKeyboardState);
+
+    // An unchanged value notifies nobody: a standing transport costs an open editor nothing.
+    temporaryState.setProperty (TransportIDs::playing, engine.playing.load(), nullptr);
+    temporaryState.setProperty (TransportIDs::hostPlaying, engine.hostPlaying.load(), nullptr);
+    temporaryState.setProperty (TransportIDs::currentDivision, engine.currentDivision.load(), nullptr);
 }
 
 float CorvalinAudioProcessor::getEngineWrittenDivisionPitch (int divisionIndex) const noexcept

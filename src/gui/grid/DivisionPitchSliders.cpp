@@ -144,7 +144,9 @@ void DivisionPitchSliders::setDivisionStates (const std::vector<bool>& empty, co
             }
         }
     }
-    repaint();
+    // Each slider whose alpha, enablement or colour changed has repainted itself (and the glows
+    // over it with it): the engine's empty divisions change while the loop plays, and a whole
+    // strip at every step would cost more than all the rest of a playhead step.
 }
 
 void DivisionPitchSliders::updateValueLabel()

@@ -365,6 +365,13 @@ void GridComponent::updateDivisionPitchSliders()
     if (colourCount < 1)
         return;
 
+    // Called at every playhead step: read each row colour once, and restyle only a slider whose
+    // colour moved (setting a colour builds its identifier, 128 times a step otherwise).
+    std::vector<juce::Colour> brightColours;
+    brightColours.reserve ((size_t) colourCount);
+    for (int c = 0; c < colourCount; ++c)
+        brightColours.push_back (gridColours->getColour (c, IDs::bright));
+
     auto changed = false;
     for (int i = 0; i < DivisionPitchSliders::numSliders; ++i)
     {
@@ -376,17 +383,18 @@ void GridComponent::updateDivisionPitchSliders()
         }
         const auto index = k >= 0 ? (size_t) gridops::wrap (numRows - 1 - k, colourCount) : (size_t) 0;
         auto& slider = divisionPitchSliders.getSlider (i);
-        const auto colour = gridColours->getColour ((int) index, IDs::bright);
-        changed = changed || divisionPitchSliders.divisionColourIndex[(size_t) i] != index || slider.baseColour != colour;
+        const auto colour = brightColours[index];
+        const auto moved = divisionPitchSliders.divisionColourIndex[(size_t) i] != index || slider.baseColour != colour;
+        changed = changed || moved;
         divisionPitchSliders.divisionColourIndex[(size_t) i] = index;
         slider.baseColour = colour;
-        if (! slider.mutedLook)
+        if (moved && ! slider.mutedLook)
         {
             slider.setColour (juce::Slider::trackColourId, colour);
             slider.setColour (juce::Slider::thumbColourId, colour);
         }
     }
-    // Called at every playhead step: the glows only need repainting when a colour moved.
+    // The glows only need repainting when a colour moved.
     if (changed)
         divisionPitchSliders.repaint();
 }

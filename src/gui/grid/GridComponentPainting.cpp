@@ -182,13 +182,20 @@ void GridComponent::paint (juce::Graphics& g)
 
     if (! isMelodyOutput())
     {
+        // The indicators share everything but their x: the style is read once, not per column.
+        const auto firstIndicator = getAccentIndicatorBounds (0);
+        const auto gap = number (gridStyle, IDs::accentIndicatorGap);
+        const auto indicatorAt = [&] (int column)
+        {
+            return firstIndicator.withX (gridLeft + (float) column * cellWidth + gap * 0.5f);
+        };
         const auto accents = shownPattern (IDs::accentPattern);
         const auto on = Style::getStateColour (parameters(), "accentIndicatorOn");
         const auto off = Style::getStateColour (parameters(), "accentIndicatorOff");
         for (int j = 0; j < numColumns && j < accents.length(); ++j)
         {
             g.setColour (accents[j] == '1' ? on : off);
-            g.fillRect (getAccentIndicatorBounds (j));
+            g.fillRect (indicatorAt (j));
         }
 
         const auto ties = shownPattern (IDs::tiePattern);
@@ -198,7 +205,7 @@ void GridComponent::paint (juce::Graphics& g)
         for (int j = 0; j < count; ++j)
             if (ties[j] != '1')
             {
-                const auto a = getAccentIndicatorBounds (j);
+                const auto a = indicatorAt (j);
                 g.fillRect (juce::Rectangle<float> (a.getX(), a.getBottom() + 2.0f, a.getWidth(), th));
             }
         g.setColour (Style::getStateColour (parameters(), "tieIndicatorOn"));
@@ -206,16 +213,16 @@ void GridComponent::paint (juce::Graphics& g)
         {
             if (ties[k] != '1')
                 continue;
-            const auto a = getAccentIndicatorBounds (k);
+            const auto a = indicatorAt (k);
             if (k + 1 < numColumns)
             {
-                const auto next = getAccentIndicatorBounds (k + 1);
+                const auto next = indicatorAt (k + 1);
                 g.fillRect (juce::Rectangle<float> (a.getX(), a.getBottom() + 2.0f, next.getRight() - a.getX(), th));
             }
             else
             {
                 g.fillRect (juce::Rectangle<float> (a.getX(), a.getBottom() + 2.0f, a.getWidth(), th));
-                const auto first = getAccentIndicatorBounds (0);
+                const auto first = indicatorAt (0);
                 g.fillRect (juce::Rectangle<float> (first.getX(), first.getBottom() + 2.0f, first.getWidth(), th));
             }
         }

@@ -216,6 +216,18 @@ void GridContainerComponent::paint (juce::Graphics& g)
     g.fillRoundedRectangle (getLocalBounds().toFloat(), (float) containerStyle.getProperty (IDs::cornerSize, 0.0));
 }
 
+juce::RectangleList<int> GridContainerComponent::getOpaqueAreaInParent() const
+{
+    juce::RectangleList<int> area;
+    if (! isVisible() || ! Style::getStateColour (processor.parameterState, "gridContainerBackgroundColour").isOpaque())
+        return area;
+    const auto corner = juce::jmax (0, (int) std::ceil ((double) containerStyle.getProperty (IDs::cornerSize, 0.0)));
+    const auto bounds = getBounds();
+    area.add (bounds.reduced (corner + 1, 1));
+    area.add (bounds.reduced (1, corner + 1));
+    return area;
+}
+
 void GridContainerComponent::resized()
 {
     const auto toolbarSection = style->tree.getChildWithName (IDs::GridToolbar);

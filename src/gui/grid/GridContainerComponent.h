@@ -24,6 +24,10 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // What this panel's own fill covers with an opaque colour, in its parent's coordinates, one
+    // pixel inside every edge and clear of the rounded corners: the window need not paint its
+    // background there. Empty when the colour lets the window through.
+    juce::RectangleList<int> getOpaqueAreaInParent() const;
     void instanceSyncStateChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 

@@ -6,9 +6,11 @@
 #include "gui/framework/GridColours.h"
 #include "gui/framework/SettingsDialog.h"
 #include "gui/framework/Style.h"
+#include "gui/framework/TreePropertyWatch.h"
 #include "gui/framework/UIFonts.h"
 #include "music/StyleIdentifiers.h"
 #include "processor/SharedState.h"
+#include "processor/TransportMirror.h"
 
 namespace
 {
@@ -114,7 +116,11 @@ MainComponent::MainComponent (CorvalinAudioProcessor& p)
     // more so a grid that skipped it still starts choosing chords.
     gridContainer.grid.setEditMode (0);
 
-    startTimer (33);
+    transportWatch = std::make_unique<TreePropertyWatch> (
+        processor.temporaryState,
+        std::vector<juce::Identifier> { TransportIDs::playing, TransportIDs::hostPlaying, TransportIDs::currentDivision },
+        [this] { followTransport(); });
+    followTransport();
 }
 
 MainComponent::~MainComponent()
@@ -123,7 +129,7 @@ MainComponent::~MainComponent()
     bpmSlider.setLookAndFeel (nullptr);
     containerComponent.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
-    stopTimer();
+    transportWatch.reset();
     removeMouseListener (this);
     containerComponent.playStopButton.removeMouseListener (this);
     dirtyStateListener.reset();
@@ -187,8 +193,8 @@ void MainComponent::setupUIEventListeners()
 
 bool MainComponent::applyPlayButtonEnablement (bool hostPlaying)
 {
-    // The refresh and the timer both come here and record what they applied, so a host start and
-    // stop that fall between two timer ticks still re-enable the button.
+    // The refresh and the transport both come here and record what they applied, so a host start
+    // and stop that fall between two transport updates still re-enable the button.
     lastHostPlaying = hostPlaying;
     auto& shared = processor.getSharedState();
     const bool hostDrives = hostPlaying && shared.getDawSync();
@@ -200,7 +206,7 @@ bool MainComponent::applyPlayButtonEnablement (bool hostPlaying)
     return enabled;
 }
 
-void MainComponent::timerCallback()
+void MainComponent::followTransport()
 {
     auto& engine = processor.engine;
 
@@ -226,6 +232,11 @@ void MainComponent::timerCallback()
     if (const bool hostPlaying = engine.hostPlaying.load(); hostPlaying != lastHostPlaying)
         applyPlayButtonEnablement (hostPlaying);
 
+    refreshHoveredStatus();
+}
+
+void MainComponent::refreshHoveredStatus()
+{
     if (auto* hovered = hoveredSource.getComponent())
         updateStatusBar (hovered);
 }

@@ -26,6 +26,7 @@ class DirtyStateListener;
 class ControlPanelLookAndFeel;
 class Style;
 class UIFonts;
+class TreePropertyWatch;
 class ValueTreeChangeCallback;
 
 // The editor's window at 800 x 640 (the editor scales it): the top bar with logo, preset
@@ -34,9 +35,9 @@ class ValueTreeChangeCallback;
 // status bar; and the dialogs shown over it. It owns no musical state: it reads the active
 // shared state and the parameter tree and writes through their setters.
 //
-// Message thread only. The timer polls atomics of the engine.
+// Message thread only. It follows the engine's transport through the mirror the processor's
+// timer keeps in "TemporaryState", so it runs no timer of its own.
 class MainComponent : public juce::Component,
-                      public juce::Timer,
                       public CorvalinAudioProcessor::SyncStateListener
 {
 public:
@@ -47,7 +48,8 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
-    void timerCallback() override;
+    // Moves the playhead, the sounding chord and the play button to the engine's transport.
+    void followTransport();
     // Enables the play button unless the host drives playback or a choice is missing; returns it.
     bool applyPlayButtonEnablement (bool hostPlaying);
     void instanceSyncStateChanged() override;
@@ -124,6 +126,8 @@ private:
     void setStatusFromGrid (bool show, const juce::String& text);
     void showStatusText (const juce::String& text);
     void hideStatusText();
+    // The hovered widget's text may follow the state (the play button's, the tempo's): re-read it.
+    void refreshHoveredStatus();
     void showRequiredSelectionHint();
     void highlightSoundingChord (int division);
     bool isPlayButton (const juce::Component* component) const noexcept;
@@ -180,6 +184,7 @@ private:
     std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;
     std::unique_ptr<ValueTreeChangeCallback> parameterStateCallback;
     std::unique_ptr<DirtyStateListener> dirtyStateListener;
+    std::unique_ptr<TreePropertyWatch> transportWatch;
 
 public:
     // True while the pointer rests on the disabled play button: paint outlines what is missing.

@@ -132,12 +132,21 @@ void MainComponent::paint (juce::Graphics& g)
     const auto cx = (float) (double) mainStyle.getProperty (IDs::gradientCenterX) * width;
     const auto cy = (float) (double) mainStyle.getProperty (IDs::gradientCenterY) * height;
 
-    const auto look = juce::String::formatted ("%08x %08x %g %g", centre.getARGB(), edge.getARGB(), cx, cy).hashCode64();
-    background.draw (g, getLocalBounds(), look, centre.isOpaque() && edge.isOpaque(), [&] (juce::Graphics& picture)
+    // The picture's key: both colours and the centre, without formatting a text at every paint.
+    const auto look = (juce::int64) (((juce::uint64) centre.getARGB() << 32) | edge.getARGB())
+                    ^ ((juce::int64) juce::roundToInt (cx * 16.0f) << 20) ^ (juce::int64) juce::roundToInt (cy * 16.0f);
     {
-        picture.setGradientFill (juce::ColourGradient (centre, cx, cy, edge, 0.0f, 0.0f, true));
-        picture.fillRect (0.0f, 0.0f, width, height);
-    });
+        // The grid's panel covers its area with an opaque fill: copying the background under it
+        // was a third of a full repaint, and all of the window's share of a playhead step.
+        const juce::Graphics::ScopedSaveState saved (g);
+        for (const auto& covered : gridContainer.getOpaqueAreaInParent())
+            g.excludeClipRegion (covered);
+        background.draw (g, getLocalBounds(), look, centre.isOpaque() && edge.isOpaque(), [&] (juce::Graphics& picture)
+        {
+            picture.setGradientFill (juce::ColourGradient (centre, cx, cy, edge, 0.0f, 0.0f, true));
+            picture.fillRect (0.0f, 0.0f, width, height);
+        });
+    }
 
     const auto thickness = (float) (double) lookAndFeelStyle.getProperty (IDs::highlightOutlineThickness);
     const auto cornerSize = (float) (double) lookAndFeelStyle.getProperty (IDs::cornerSize);

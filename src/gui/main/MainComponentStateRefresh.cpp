@@ -153,6 +153,7 @@ void MainComponent::refreshFromSharedState()
     scaleLabel.setText (makeScaleText (shared.getTonic(), shared.getChords()), juce::dontSendNotification);
 
     updateBpmControl();
+    refreshHoveredStatus();
     repaint();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/ValueTreeChangeCallback.h"
 #include "gui/framework/GridColours.h"
 #include "gui/framework/Style.h"
+#include "gui/framework/TreePropertyWatch.h"
 #include "gui/framework/UIFonts.h"
 #include "gui/panels/IconDrawables.h"
 #include "music/HarmonicTypes.h"
@@ -59,7 +60,11 @@ CustomKeyboardComponent::CustomKeyboardComponent (CorvalinAudioProcessor& p, con
         if (attachment != nullptr)
             attachment->sendInitialUpdate();
 
-    temporaryStateCallback = std::make_unique<ValueTreeChangeCallback> (processor.temporaryState, [this] { updateHighlight(); }, false);
+    // Only what the highlight shows: the transport mirrored in the same tree changes at every division.
+    temporaryStateCallback = std::make_unique<TreePropertyWatch> (
+        processor.temporaryState,
+        std::vector<juce::Identifier> { IDs::hoveredRow, IDs::phraseBeginningAdjustmentActive, IDs::phraseEndingAdjustmentActive },
+        [this] { updateHighlight(); });
     attachToSharedState();
 }
 
@@ -180,10 +185,13 @@ void CustomKeyboardComponent::drawBlackNote (int note, juce::Graphics& g, juce::
                              false, false, true, true);
     g.setColour (colour);
     g.fillPath (key);
+    // Both colours go over the same outline: build it once (stroking is most of a key's cost).
+    juce::Path outline;
+    juce::PathStrokeType (thickness).createStrokedPath (outline, key, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
     g.setColour (outlineColour);
-    g.strokePath (key, juce::PathStrokeType (thickness));
+    g.fillPath (outline);
     g.setColour (findColour (keySeparatorLineColourId));
-    g.strokePath (key, juce::PathStrokeType (thickness));
+    g.fillPath (outline);
 }
 
 void CustomKeyboardComponent::drawUpDownButton (juce::Graphics& g, int w, int h, bool isMouseOver,

@@ -13,6 +13,7 @@ class CorvalinAudioProcessor;
 class GridColours;
 class SharedState;
 class Style;
+class TreePropertyWatch;
 class ValueTreeChangeCallback;
 
 // The piano under a range slider: shows the instance's generated notes, dims the keys outside
@@ -59,7 +60,8 @@ private:
     std::array<int, 128> highlightedNotes; // note -> index into colourPairs, -1 none
     std::vector<std::pair<juce::Colour, juce::Colour>> colourPairs; // {dark, bright} per grid colour
     std::unique_ptr<juce::ParameterAttachment> lowAttachment, highAttachment;
-    std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback, temporaryStateCallback;
+    std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;
+    std::unique_ptr<TreePropertyWatch> temporaryStateCallback;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomKeyboardComponent)
 };

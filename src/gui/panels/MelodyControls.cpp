@@ -1,12 +1,14 @@
 #include "gui/panels/MelodyControls.h"
 
 #include "gui/framework/Style.h"
+#include "gui/framework/TreePropertyWatch.h"
 #include "gui/framework/UIFonts.h"
 #include "gui/panels/ControlRowLayout.h"
 #include "gui/panels/GenerateSwitch.h"
 #include "music/PhraseModes.h"
 #include "music/StyleIdentifiers.h"
 #include "processor/CorvalinAudioProcessor.h"
+#include "processor/TransportMirror.h"
 
 namespace
 {
@@ -103,7 +105,7 @@ MelodyControls::MelodyControls (CorvalinAudioProcessor& p)
 
 MelodyControls::~MelodyControls()
 {
-    stopTimer();
+    transportWatch.reset();
     setLookAndFeel (nullptr);
 }
 
@@ -128,7 +130,7 @@ void MelodyControls::phraseModePicked()
     showControlsOfMode();
 }
 
-void MelodyControls::timerCallback()
+void MelodyControls::followTransport()
 {
     playPhraseNowButton.setEnabled (processor.engine.playing.load());
 }
@@ -140,13 +142,14 @@ void MelodyControls::showControlsOfMode()
     spacingSlider.setVisible (shownPhraseMode == soloMode);
     spacingLabel.setVisible (shownPhraseMode == soloMode);
 
-    // Only the trigger follows the transport, so only Direct Mode polls it.
+    // Only the trigger follows the transport, so only Direct Mode listens to it.
     if (shownPhraseMode != directMode)
-        stopTimer();
-    else if (! isTimerRunning())
+        transportWatch.reset();
+    else if (transportWatch == nullptr)
     {
-        timerCallback();
-        startTimer (33);
+        followTransport();
+        transportWatch = std::make_unique<TreePropertyWatch> (processor.temporaryState, std::vector<juce::Identifier> { TransportIDs::playing },
+                                                              [this] { followTransport(); });
     }
     resized();
 }

@@ -11,13 +11,15 @@
 
 class CorvalinAudioProcessor;
 class Style;
+class TreePropertyWatch;
 class UIFonts;
 
 // The melody's controls: density and development knobs, the phrase mode, the phrase length
 // range, the space between phrases (Solo Mode) and "Play Phrase Now" (Direct Mode). The phrase
-// mode arrives through its parameter attachment, whichever thread changed it; in Direct Mode a
-// 33 ms timer enables the trigger while the engine plays. Message thread only.
-class MelodyControls : public juce::Component, private juce::Timer
+// mode arrives through its parameter attachment, whichever thread changed it; in Direct Mode the
+// trigger is enabled while the engine plays, as the transport mirror in "TemporaryState" tells.
+// Message thread only.
+class MelodyControls : public juce::Component
 {
 public:
     explicit MelodyControls (CorvalinAudioProcessor& processor);
@@ -54,13 +56,14 @@ public:
     std::unique_ptr<AccessibleLabeledSlider> developmentGroup;
 
 private:
-    void timerCallback() override;
+    void followTransport();
     void phraseModePicked();
     void showControlsOfMode();
     int readPhraseMode() const;
 
     CorvalinAudioProcessor& processor;
     int shownPhraseMode = -1; // message thread
+    std::unique_ptr<TreePropertyWatch> transportWatch; // only in Direct Mode
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MelodyControls)
 };

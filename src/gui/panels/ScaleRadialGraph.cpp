@@ -3,6 +3,7 @@
 #include "engine/ValueTreeChangeCallback.h"
 #include "gui/framework/GridColours.h"
 #include "gui/framework/Style.h"
+#include "gui/framework/TreePropertyWatch.h"
 #include "music/HarmonicTypes.h"
 #include "music/Identifiers.h"
 #include "music/NoteSpelling.h"
@@ -24,7 +25,10 @@ ScaleRadialGraph::ScaleRadialGraph (CorvalinAudioProcessor& p)
     attachToSharedState();
     processor.outputKeyboardState.addListener (this);
     // Called at once too: a window rebuilt while the pointer rests on a grid row shows its chord.
-    temporaryStateCallback = std::make_unique<ValueTreeChangeCallback> (temporaryState, [this] { showHoveredRow(); }, true);
+    // Only the hovered row: the transport mirrored in the same tree changes at every division.
+    temporaryStateCallback = std::make_unique<TreePropertyWatch> (temporaryState, std::vector<juce::Identifier> { IDs::hoveredRow },
+                                                                  [this] { showHoveredRow(); });
+    showHoveredRow();
     processor.addSyncStateListener (this);
 }
 

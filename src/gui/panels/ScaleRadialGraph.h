@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+class TreePropertyWatch;
 class ValueTreeChangeCallback;
 class SharedState;
 
@@ -66,7 +67,7 @@ private:
     CorvalinAudioProcessor& processor;
     juce::ValueTree temporaryState;
     std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;
-    std::unique_ptr<ValueTreeChangeCallback> temporaryStateCallback;
+    std::unique_ptr<TreePropertyWatch> temporaryStateCallback;
     SharedState* listenedSharedState = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaleRadialGraph)
