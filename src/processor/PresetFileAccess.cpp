@@ -160,21 +160,40 @@ bool hasMalformedHexReference (const char* text)
     return false;
 }
 
+// Whether the text holds the ASCII word in any mix of case. The parser only knows the markup
+// words in capitals, so this catches every spelling it would act on, and it reads bytes: no
+// character decoding or case table per character over a whole document.
+bool containsAsciiIgnoringCase (const char* text, const char* upperCaseWord)
+{
+    const auto first = (unsigned char) upperCaseWord[0];
+    for (auto* at = std::strchr (text, first); at != nullptr; at = std::strchr (at + 1, first))
+    {
+        size_t i = 1;
+        while (upperCaseWord[i] != 0 && std::toupper ((unsigned char) at[i]) == (unsigned char) upperCaseWord[i])
+            ++i;
+        if (upperCaseWord[i] == 0)
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<juce::XmlElement> parseWithoutDocumentType (const juce::String& text, bool refuseRepairs)
 {
     const auto* raw = text.toRawUTF8();
     if (! isStrictUtf8 (raw, std::strlen (raw)))
         return {};
 
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY") || hasMalformedHexReference (raw))
+    if (containsAsciiIgnoringCase (raw, "<!DOCTYPE") || containsAsciiIgnoringCase (raw, "<!ENTITY") || hasMalformedHexReference (raw))
         return {};
 
     // Our documents hold one processing instruction, the XML declaration at the start. JUCE's
     // parser can take minutes over unterminated ones further in, so any other is refused.
-    const auto firstInstruction = text.indexOf ("<?");
-    if (firstInstruction >= 0
-        && (text.substring (0, firstInstruction).trim().isNotEmpty() || text.indexOf (firstInstruction + 2, "<?") >= 0))
-        return {};
+    if (const auto* instruction = std::strstr (raw, "<?"))
+    {
+        const auto firstInstruction = (int) juce::CharPointer_UTF8 (raw).lengthUpTo (juce::CharPointer_UTF8 (instruction));
+        if (text.substring (0, firstInstruction).trim().isNotEmpty() || std::strstr (instruction + 2, "<?") != nullptr)
+            return {};
+    }
 
     juce::XmlDocument document (text);
     auto xml = document.getDocumentElement();
