@@ -3,6 +3,7 @@
 #include "music/Identifiers.h"
 
 #include <cmath>
+#include <unordered_set>
 
 APVTS::APVTS (juce::AudioProcessor& processor, ParameterLayout layout)
     : juce::AudioProcessorValueTreeState (processor, nullptr, stateType, std::move (layout))
@@ -18,11 +19,17 @@ void APVTS::replaceStateKeepingUnlistedParameters (juce::ValueTree newState)
 {
     static const juce::Identifier paramType { "PARAM" }, idProperty { "id" }, valueProperty { "value" };
 
+    // One pass over the document's entries rather than a search of them per parameter.
+    std::unordered_set<juce::String> listed;
+    for (const auto& child : newState)
+        if (const auto* id = child.getPropertyPointer (idProperty))
+            listed.insert (id->toString());
+
     for (auto* parameter : processor.getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
 
-        if (ranged == nullptr || newState.getChildWithProperty (idProperty, ranged->paramID).isValid())
+        if (ranged == nullptr || listed.count (ranged->paramID) != 0)
             continue;
 
         juce::ValueTree param (paramType);

@@ -14,3 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
 #define FUZZ_CHECK(condition) \
     do { if (! (condition)) fuzzCheckFailed (#condition, __FILE__, __LINE__); } while (false)
+
+// Puts the input into a file in place of what it held: one open, write and close, where
+// juce::File::replaceWithData makes, fills and renames a temporary file for every input. The
+// reader under test still opens and reads a real file. False when the write fails.
+bool writeFuzzInputFile (const char* path, const uint8_t* data, size_t size);

@@ -7,13 +7,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static const auto file = []
+    static const auto path = []
     {
         harmonyPresetFolder.createDirectory();
-        return harmonyPresetFolder.getChildFile ("Fuzz." + harmonyPresetFileExtension);
+        return harmonyPresetFolder.getChildFile ("Fuzz." + harmonyPresetFileExtension).getFullPathName().toStdString();
     }();
 
-    FUZZ_CHECK (file.replaceWithData (data, size));
+    FUZZ_CHECK (writeFuzzInputFile (path.c_str(), data, size));
     juce::String id;
     std::vector<std::vector<int>> chords;
     if (loadHarmonyPreset ("Fuzz", id, chords))

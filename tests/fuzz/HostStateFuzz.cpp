@@ -12,12 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     ensureJuceIsRunning();
     static auto* processor = new CorvalinAudioProcessor();
 
-    // A blob that does not read as a state leaves the instance as it was (the loader refuses it
-    // before touching anything), and that state has already passed the check below: only the
-    // blobs that read are worth the save and the second reading.
-    const bool reads = readStateBlob (data, (int) size).isValid();
-    processor->setStateInformation (data, (int) size);
-    if (! reads)
+    // setStateInformation hands the bytes to restoreHostState, which says whether it restored
+    // anything. A refused blob leaves the instance as it was (the loader refuses before touching
+    // anything), and that state has already passed the check below: only a restored one is
+    // worth the save and the second reading, and the blob is parsed once.
+    if (! processor->restoreHostState (data, (int) size))
         return 0;
 
     juce::MemoryBlock saved;

@@ -8,13 +8,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static const auto file = []
+    static const auto path = []
     {
         userPresetFolder.createDirectory();
-        return userPresetFolder.getChildFile ("Fuzz." + presetFileExtension);
+        return userPresetFolder.getChildFile ("Fuzz." + presetFileExtension).getFullPathName().toStdString();
     }();
 
-    FUZZ_CHECK (file.replaceWithData (data, size));
+    FUZZ_CHECK (writeFuzzInputFile (path.c_str(), data, size));
     const auto document = loadUserPreset ("Fuzz");
     if (document.isValid())
     {

@@ -1,5 +1,6 @@
 #include "ClapStreams.h"
 
+#include "processor/PresetFileAccess.h"
 #include "processor/StrictUtf8.h"
 
 bool ClapStreams::writeAll (const clap_ostream& stream, const void* data, size_t size)
@@ -61,14 +62,10 @@ bool ClapStreams::isCompleteXmlState (const juce::MemoryBlock& blob)
     if (length == 0 || 9 + length > blob.getSize() || data[8 + length] != 0)
         return false;
 
-    // JUCE never writes a document type into a state, and expanding the entities of one from
-    // outside can recurse until the stack runs out.
+    // Host bytes are outside input: the same untrusted reader as every other document, since
+    // JUCE's own parser can recurse through entities, hang on stray processing instructions and
+    // read past the text on a cut-off character reference.
     if (! isStrictUtf8 (data + 8, length))
         return false;
-    const auto text = juce::String::fromUTF8 (data + 8, (int) length);
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return false;
-
-    juce::XmlDocument document (text);
-    return document.getDocumentElement() != nullptr && document.getLastParseError().isEmpty();
+    return parseUntrustedXmlStrictly (juce::String::fromUTF8 (data + 8, (int) length)) != nullptr;
 }

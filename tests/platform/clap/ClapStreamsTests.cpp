@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstring>
+
 namespace
 {
 struct ByteStreams
@@ -82,4 +84,21 @@ TEST (ClapStreams, OnlyCompleteFramedStatesCount)
     notXml.append (&length, 4);
     notXml.append ("hello", 6);
     EXPECT_FALSE (ClapStreams::isCompleteXmlState (notXml));
+}
+
+// Host bytes go through the untrusted reader here too: JUCE's own parser recurses through
+// entities, can spin on a stray processing instruction and reads past a cut-off reference.
+TEST (ClapStreams, TextsTheXmlParserMishandlesAreRefused)
+{
+    for (const char* text : { "<!DOCTYPE a [<!ENTITY e \"&e;\">]><a>&e;</a>",
+                              "<a>x<?x <?y</a>",
+                              "<j>g&g&#X" })
+    {
+        juce::MemoryBlock blob;
+        blob.append ("VC2!", 4);
+        const auto length = (uint32_t) std::strlen (text);
+        blob.append (&length, 4);
+        blob.append (text, length + 1);
+        EXPECT_FALSE (ClapStreams::isCompleteXmlState (blob)) << text;
+    }
 }

@@ -72,6 +72,14 @@ TEST (PresetFileAccess, RepeatedAttributeIsRefused)
     for (const auto* text : { "<j>g&g&#X", "<a>&#x1", "<a>&#x", "<a b=\"&#x41\"/>", "<a>&#x;</a>", "<a>&#x123456789;</a>" })
         EXPECT_EQ (parseUntrustedXml (text), nullptr) << text;
 
+    // Only the named references and references to characters: an unknown entity's text is
+    // parsed again as markup (here ending in a cut-off reference), and a reference beyond
+    // U+10FFFF becomes bytes that are not UTF-8.
+    EXPECT_NE (parseUntrustedXml (R"(<a b="&amp;&lt;&gt;&quot;&apos;&#10;">&AMP;&#1114111;&#x10FFFF;&#000065;</a>)"), nullptr);
+    for (const auto* text : { "<h>&<s>&#x0;</h>", "<a>&nbsp;</a>", "<a>a & b</a>", "<a b=\"&x\"/>", "<a>&#xFFFFFFFF;</a>",
+                              "<a>&#1114112;</a>", "<a>&#xD800;</a>", "<a>&#0;</a>", "<a>&#12a;</a>", "<a>&#;</a>" })
+        EXPECT_EQ (parseUntrustedXml (text), nullptr) << text;
+
     SharedState target;
     EXPECT_FALSE (target.loadFromXmlString (R"(<SharedState tonic="3" divisions="16" divisions="1600111111"/>)"));
 }
