@@ -21,7 +21,6 @@ public:
             lock.emplace();
     }
 
-    bool isHoldingTheMessageThread() const noexcept { return lock.has_value(); }
 
 private:
     std::optional<juce::MessageManagerLock> lock;
