@@ -92,6 +92,12 @@ public:
     // Replays a run: seeds the generator of the loop's rolls. Message thread, before playing.
     void setRandomSeed (std::uint32_t seed);
 
+    // Every division's notes (24-108 in its chord's pitch classes, ascending) into `lists`,
+    // which keeps at least 64 lists with room for 128 notes each, so that a later rebuild in
+    // place does not allocate. Any thread; allocates only when `lists` lacks that room.
+    static void buildDivisionNoteLists (const std::vector<std::vector<int>>& chords,
+                                        std::vector<std::vector<int>>& lists);
+
     // --- Shared with other threads --------------------------------------------------------
 
     CorvalinAudioProcessor* owner = nullptr; // set once by the processor after construction
@@ -261,6 +267,7 @@ private:
     int tonic = 0;
     std::vector<double> pulseOnsets;
     std::vector<bool> claveOnsets, accentPattern, mutedColumns, tiePattern;
+    static constexpr size_t maxDivisionNoteLists = 64, divisionNoteListRoom = 128;
     std::vector<std::vector<int>> divisionNoteLists; // 64 lists with room, `divisionNoteListCount` used
     int divisionNoteListCount = 0;
 

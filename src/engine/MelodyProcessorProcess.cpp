@@ -137,7 +137,16 @@ void MelodyProcessor::applyChordUpdate (ChordUpdate& update)
     std::swap (chordSequence, update.chords); // the old chords stay in the command until it is returned
     const auto& oldChords = update.chords;
     chordsChanged = true;
-    rebuildDivisionNoteLists();
+    if (update.noteLists.size() >= std::max<size_t> (chordSequence.size(), maxDivisionNoteLists))
+    {
+        // Built for these chords by the message thread; the old lists go back with the command.
+        std::swap (divisionNoteLists, update.noteLists);
+        divisionNoteListCount = (int) chordSequence.size();
+    }
+    else
+    {
+        rebuildDivisionNoteLists();
+    }
     tonic = update.tonic;
 
     if (isFrozen && sizesAgree)
