@@ -299,6 +299,8 @@ void MelodyProcessor::updateParameterCache()
 
     for (size_t i = 0; i < divisionPitchCache.size(); ++i)
         divisionPitchCache[i] = parameters.divisionPitch[i]->get();
+
+    phraseInputsVersion.fetch_add (1, std::memory_order_release);
 }
 
 void MelodyProcessor::writeBackTransposedFrozenPitches()

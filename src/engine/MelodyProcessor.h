@@ -192,7 +192,7 @@ private:
     int randomCandidate();
 
     // --- Melody side: call points filled by the phrase code ----------------------------------
-    void updatePhraseGenerator();              // step 4 of a block: chords and settings
+    void updatePhraseGenerator (bool always = false); // step 4 of a block: chords and settings
     void playMelodyPulse (int offset);         // one pulse of the melody on channel 2
     void rewindMelody();                       // back to the first division, with a new phrase due
     void restartMelodyForOutputSwitch();       // at division 0 after the output was switched
@@ -253,6 +253,9 @@ private:
     std::atomic<bool> mpeEnabled { false };
     std::atomic<double> pitchBendRange { 2.0 }, mpePitchBendRange { 48.0 };
     ParameterCache cache;
+    // Raised after every refresh of the cache and the fixed positions: a block hands the phrase
+    // settings to the generator only when it moved (most blocks read this one word).
+    std::atomic<std::uint32_t> phraseInputsVersion { 1 };
     std::array<std::atomic<float>, 64> divisionPitchCache; // message thread, and the audio thread on a frozen transpose
     // A frozen transposition's pitches for the parameters: the audio thread writes the values,
     // then the count; the message timer takes the count (exchange with 0) and writes them.
@@ -273,6 +276,7 @@ private:
 
     // --- Generator and transport state (audio thread, or under engineMutex) ------------------
     bool lastPlaying = false, lastInstanceMute = false;
+    std::uint32_t appliedPhraseInputsVersion = 0; // the phraseInputsVersion the generator has
     bool notesToEnd = false;      // start or stop asked for the sounding notes to end
     int blockSize = 0;
     double hostBpm = 120.0;

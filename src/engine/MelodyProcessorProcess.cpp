@@ -68,7 +68,8 @@ void MelodyProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     }
 
     outputMidi.clear();
-    outputMidi.addEvents (hostMidi, 0, blockSize, 0);
+    if (! hostMidi.isEmpty())
+        outputMidi.addEvents (hostMidi, 0, blockSize, 0);
 
     retune (hostMidi);
 }
@@ -100,6 +101,9 @@ double MelodyProcessor::currentBendRange() const
 //==============================================================================
 void MelodyProcessor::applyCommands()
 {
+    if (! commandQueue.hasItemForConsumer())
+        return; // most blocks: no command to build and destroy a holder for
+
     EngineCommand command;
     while (commandQueue.tryDequeue (command))
     {
