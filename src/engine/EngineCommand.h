@@ -11,6 +11,9 @@ struct ChordUpdate
     std::vector<std::vector<int>> chords; // pitch classes per division, in play order
     bool frozen = false;                   // the engine's freeze flag when the update was made
     int tonic = 0;                         // pitch class 0-11
+    // The chords' note lists, built by the sender so that the block which applies the update
+    // only swaps them in (MelodyProcessor::buildDivisionNoteLists); empty: the block builds them.
+    std::vector<std::vector<int>> noteLists;
 };
 
 struct PulseOnsets    { std::vector<double> onsets; }; // fractions of a beat, ascending

@@ -64,9 +64,7 @@ MelodyProcessor::MelodyProcessor (Parameters& parametersToUse, APVTS& parameterS
     pulseOnsets.reserve (16);
     for (auto* flags : { &claveOnsets, &accentPattern, &mutedColumns, &tiePattern })
         flags->reserve (64);
-    divisionNoteLists.resize (64);
-    for (auto& list : divisionNoteLists)
-        list.reserve (128);
+    buildDivisionNoteLists (chordSequence, divisionNoteLists);
     generatedMidi.ensureSize (reservedMidiBytes);
     outputMidi.ensureSize (reservedMidiBytes);
     tuning.outputBuffer.ensureSize (reservedMidiBytes);
@@ -215,8 +213,11 @@ void MelodyProcessor::updateFromSharedState()
     auto chords = state.getChordSequence();
     if (! lastSent.sharedValid || chords != lastSent.chords)
     {
-        auto copy = chords;
-        if (sendCommand (ChordUpdate { std::move (copy), frozen.load(), juce::jlimit (0, 11, state.getTonic()) }))
+        ChordUpdate update { chords, frozen.load(), juce::jlimit (0, 11, state.getTonic()), {} };
+        buildDivisionNoteLists (update.chords, update.noteLists);
+        for (auto& list : update.noteLists)
+            touchReserved (list);
+        if (sendCommand (std::move (update)))
             lastSent.chords = std::move (chords);
     }
 
@@ -298,6 +299,8 @@ void MelodyProcessor::updateParameterCache()
 
     for (size_t i = 0; i < divisionPitchCache.size(); ++i)
         divisionPitchCache[i] = parameters.divisionPitch[i]->get();
+
+    phraseInputsVersion.fetch_add (1, std::memory_order_release);
 }
 
 void MelodyProcessor::writeBackTransposedFrozenPitches()

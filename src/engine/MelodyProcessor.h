@@ -92,6 +92,12 @@ public:
     // Replays a run: seeds the generator of the loop's rolls. Message thread, before playing.
     void setRandomSeed (std::uint32_t seed);
 
+    // Every division's notes (24-108 in its chord's pitch classes, ascending) into `lists`,
+    // which keeps at least 64 lists with room for 128 notes each, so that a later rebuild in
+    // place does not allocate. Any thread; allocates only when `lists` lacks that room.
+    static void buildDivisionNoteLists (const std::vector<std::vector<int>>& chords,
+                                        std::vector<std::vector<int>>& lists);
+
     // --- Shared with other threads --------------------------------------------------------
 
     CorvalinAudioProcessor* owner = nullptr; // set once by the processor after construction
@@ -186,7 +192,7 @@ private:
     int randomCandidate();
 
     // --- Melody side: call points filled by the phrase code ----------------------------------
-    void updatePhraseGenerator();              // step 4 of a block: chords and settings
+    void updatePhraseGenerator (bool always = false); // step 4 of a block: chords and settings
     void playMelodyPulse (int offset);         // one pulse of the melody on channel 2
     void rewindMelody();                       // back to the first division, with a new phrase due
     void restartMelodyForOutputSwitch();       // at division 0 after the output was switched
@@ -247,6 +253,9 @@ private:
     std::atomic<bool> mpeEnabled { false };
     std::atomic<double> pitchBendRange { 2.0 }, mpePitchBendRange { 48.0 };
     ParameterCache cache;
+    // Raised after every refresh of the cache and the fixed positions: a block hands the phrase
+    // settings to the generator only when it moved (most blocks read this one word).
+    std::atomic<std::uint32_t> phraseInputsVersion { 1 };
     std::array<std::atomic<float>, 64> divisionPitchCache; // message thread, and the audio thread on a frozen transpose
     // A frozen transposition's pitches for the parameters: the audio thread writes the values,
     // then the count; the message timer takes the count (exchange with 0) and writes them.
@@ -261,11 +270,13 @@ private:
     int tonic = 0;
     std::vector<double> pulseOnsets;
     std::vector<bool> claveOnsets, accentPattern, mutedColumns, tiePattern;
+    static constexpr size_t maxDivisionNoteLists = 64, divisionNoteListRoom = 128;
     std::vector<std::vector<int>> divisionNoteLists; // 64 lists with room, `divisionNoteListCount` used
     int divisionNoteListCount = 0;
 
     // --- Generator and transport state (audio thread, or under engineMutex) ------------------
     bool lastPlaying = false, lastInstanceMute = false;
+    std::uint32_t appliedPhraseInputsVersion = 0; // the phraseInputsVersion the generator has
     bool notesToEnd = false;      // start or stop asked for the sounding notes to end
     int blockSize = 0;
     double hostBpm = 120.0;

@@ -218,19 +218,27 @@ void appendChordNotes (const Chord& chord, std::vector<int>& out)
 }
 } // namespace
 
+void MelodyProcessor::buildDivisionNoteLists (const std::vector<std::vector<int>>& chords,
+                                              std::vector<std::vector<int>>& lists)
+{
+    const auto count = chords.size();
+    if (lists.size() < std::max<size_t> (count, maxDivisionNoteLists))
+        lists.resize (std::max<size_t> (count, maxDivisionNoteLists));
+
+    for (size_t i = 0; i < lists.size(); ++i)
+    {
+        auto& list = lists[i];
+        list.reserve (divisionNoteListRoom);
+        list.clear();
+        if (i < count)
+            appendChordNotes (chords[i], list);
+    }
+}
+
 void MelodyProcessor::rebuildDivisionNoteLists()
 {
-    const auto count = (int) chordSequence.size();
-    if ((int) divisionNoteLists.size() < count)
-        divisionNoteLists.resize ((size_t) count);
-
-    for (int i = 0; i < count; ++i)
-    {
-        auto& list = divisionNoteLists[(size_t) i];
-        list.clear();
-        appendChordNotes (chordSequence[(size_t) i], list);
-    }
-    divisionNoteListCount = count;
+    buildDivisionNoteLists (chordSequence, divisionNoteLists);
+    divisionNoteListCount = (int) chordSequence.size();
 }
 
 const std::vector<int>* MelodyProcessor::divisionNoteList (int division) const

@@ -18,7 +18,7 @@ int wrap (int value, int modulus)
 }
 } // namespace
 
-void MelodyProcessor::updatePhraseGenerator()
+void MelodyProcessor::updatePhraseGenerator (bool always)
 {
     // Written by this thread only: a plain load and store spare every block a locked exchange.
     if (chordsChanged.load (std::memory_order_relaxed))
@@ -26,6 +26,12 @@ void MelodyProcessor::updatePhraseGenerator()
         chordsChanged.store (false, std::memory_order_relaxed);
         phraseGenerator.setChordSequence (chordSequence);
     }
+
+    // Acquire: a version seen raised comes with the values written before it.
+    const auto version = phraseInputsVersion.load (std::memory_order_acquire);
+    if (version == appliedPhraseInputsVersion && ! always)
+        return;
+    appliedPhraseInputsVersion = version;
 
     const auto modeIndex = juce::jlimit (0, (int) phraseModes.size() - 1, cache.phraseMode.load());
     const auto& mode = phraseModes[(size_t) modeIndex];
@@ -374,7 +380,7 @@ void MelodyProcessor::resetMelodyForStart()
     rewindMelody();
 
     // The play button may start playback before any block has handed over the settings.
-    updatePhraseGenerator();
+    updatePhraseGenerator (true);
     regenerateMelody();
 }
 

@@ -68,7 +68,8 @@ void MelodyProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     }
 
     outputMidi.clear();
-    outputMidi.addEvents (hostMidi, 0, blockSize, 0);
+    if (! hostMidi.isEmpty())
+        outputMidi.addEvents (hostMidi, 0, blockSize, 0);
 
     retune (hostMidi);
 }
@@ -100,6 +101,9 @@ double MelodyProcessor::currentBendRange() const
 //==============================================================================
 void MelodyProcessor::applyCommands()
 {
+    if (! commandQueue.hasItemForConsumer())
+        return; // most blocks: no command to build and destroy a holder for
+
     EngineCommand command;
     while (commandQueue.tryDequeue (command))
     {
@@ -137,7 +141,16 @@ void MelodyProcessor::applyChordUpdate (ChordUpdate& update)
     std::swap (chordSequence, update.chords); // the old chords stay in the command until it is returned
     const auto& oldChords = update.chords;
     chordsChanged = true;
-    rebuildDivisionNoteLists();
+    if (update.noteLists.size() >= std::max<size_t> (chordSequence.size(), maxDivisionNoteLists))
+    {
+        // Built for these chords by the message thread; the old lists go back with the command.
+        std::swap (divisionNoteLists, update.noteLists);
+        divisionNoteListCount = (int) chordSequence.size();
+    }
+    else
+    {
+        rebuildDivisionNoteLists();
+    }
     tonic = update.tonic;
 
     if (isFrozen && sizesAgree)

@@ -100,10 +100,14 @@ int PhraseGenerator::nextPitch (int previousPitch)
 {
     const int classes = chordSequence.empty() ? 0 : chordSequence[(size_t) divisionAt (position)];
 
+    // The range's notes in the division's classes, ascending: octave by octave, and in each
+    // only the classes present (a handful of steps rather than one per note of the range).
     int candidateCount = 0;
-    for (int p = settings.rangeBottom; p <= settings.rangeTop; ++p)
-        if ((classes >> (p % 12)) & 1)
-            candidatePitches[(size_t) candidateCount++] = p;
+    const int bottom = settings.rangeBottom, top = settings.rangeTop;
+    for (int octave = bottom - bottom % 12; classes != 0 && octave <= top; octave += 12)
+        for (auto bits = (unsigned) classes; bits != 0; bits &= bits - 1)
+            if (const int p = octave + __builtin_ctz (bits); p >= bottom && p <= top)
+                candidatePitches[(size_t) candidateCount++] = p;
 
     // Only candidates within an octave of the previous pitch take part in the weighted choice.
     int nearCount = 0;

@@ -33,14 +33,23 @@ struct PulseClock
         if (onsets.empty() || blockSize <= 0 || ! (samplesPerBeat > 0.0))
             return;
 
-        const auto firstBeat = (std::int64_t) std::floor (beatAt (blockStart)) - 1;
-        const auto lastBeat = (std::int64_t) std::floor (beatAt (blockStart + blockSize)) + 1;
+        const auto startBeat = beatAt (blockStart);
+        const auto endBeat = beatAt (blockStart + blockSize);
+        const auto firstBeat = (std::int64_t) std::floor (startBeat) - 1;
+        const auto lastBeat = (std::int64_t) std::floor (endBeat) + 1;
+        // A pulse of the block lies within a fraction of a sample of its beats (sampleOf's
+        // bias); two samples of margin leave rounding far behind. Beats outside need no
+        // sample position: most blocks have no pulse at all.
+        const auto margin = 2.0 / samplesPerBeat;
+        const auto low = startBeat - margin, high = endBeat + margin;
 
         for (auto k = firstBeat; k <= lastBeat; ++k)
         {
             for (size_t i = 0; i < onsets.size(); ++i)
             {
                 const auto beat = (double) k + onsets[i];
+                if (beat < low || beat > high)
+                    continue;
                 const auto offset = sampleOf (beat) - blockStart;
                 if (offset >= 0 && offset < blockSize)
                     visit ((int) offset, (int) i, beat);

@@ -95,6 +95,17 @@ public:
         return true;
     }
 
+    // Consumer thread only: whether an item waits (a false answer may be stale at once).
+    bool hasItemForConsumer() noexcept
+    {
+        auto* block = frontBlock.load (std::memory_order_relaxed);
+        const auto front = block->front.load (std::memory_order_relaxed);
+        if (front != block->cachedTail)
+            return true;
+        block->cachedTail = block->tail.load (std::memory_order_acquire);
+        return front != block->cachedTail;
+    }
+
     // Number of items the ring can hold at once.
     size_t capacity() const noexcept { return largestBlockSize - 1; }
 

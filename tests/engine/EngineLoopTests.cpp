@@ -332,3 +332,67 @@ TEST (EngineLoop, DivisionNoteListsHoldEveryNoteOfTheChordFrom24To108InOrder)
         }
     }
 }
+
+// Chord updates arrive with note lists the message thread built; a block that finds none builds
+// them itself (as it does for a tonic taken from MIDI input). The loop must play the same notes
+// either way: generated, frozen (which picks its notes from the lists), under a tonic change, a
+// tonic from MIDI input and a change of chords.
+TEST (EngineLoop, NoteListsBuiltAheadPlayAsListsBuiltByTheBlock)
+{
+    EngineFixture ahead, inBlock; // one shared state: both hear the same changes
+    const auto setChords = [&] (int shift)
+    {
+        juce::StringArray rows;
+        for (int row = 0; row < 6; ++row)
+        {
+            juce::String cells;
+            for (int d = 0; d < 12; ++d)
+                cells << ((d / 2 + shift) % 6 == 5 - row ? "1" : "0");
+            rows.add (cells);
+        }
+        ahead.setShared (IDs::cellStates, rows.joinIntoString (","));
+    };
+    ahead.setUpGrid ("12 (4x3)", "111", "(3)x4");
+    ahead.setShared (IDs::harmonicTypeId, "heptatonic");
+    setChords (0);
+    for (auto* f : { &ahead, &inBlock })
+    {
+        f->setParameter (f->parameters.corvalinDensity, 70);
+        f->setParameter (f->parameters.corvalinNovelty, 50);
+        f->start();
+    }
+
+    int rebuiltByTheBlock = 0;
+    const auto run = [&] (std::int64_t samples, int midiTonic = -1)
+    {
+        for (std::int64_t done = 0; done < samples; done += 512)
+        {
+            rebuiltByTheBlock += inBlock.dropPreparedNoteLists();
+            const auto tonic = done == 0 ? midiTonic : -1;
+            ahead.runBlock (512, nullptr, tonic);
+            inBlock.runBlock (512, nullptr, tonic);
+        }
+    };
+
+    run (2 * cycle);
+    for (auto* f : { &ahead, &inBlock })
+        f->setGenerate (false);
+    run (cycle);
+    ahead.setShared (IDs::tonic, 5);
+    run (cycle);
+    run (cycle, 2);
+    setChords (2);
+    run (cycle);
+    for (auto* f : { &ahead, &inBlock })
+        f->setGenerate (true);
+    run (2 * cycle);
+
+    EXPECT_GE (rebuiltByTheBlock, 3);
+    const auto played = channelEvents (ahead, 1);
+    const auto expected = channelEvents (inBlock, 1);
+    ASSERT_GT (played.size(), 60u);
+    ASSERT_EQ (played.size(), expected.size());
+    for (size_t i = 0; i < played.size(); ++i)
+        ASSERT_EQ (describe (played[i]), describe (expected[i])) << i;
+    EXPECT_EQ (ahead.divisionNotes(), inBlock.divisionNotes());
+}

@@ -86,6 +86,25 @@ void EngineFixture::runSamples (std::int64_t total, int blockSize, juce::AudioPl
         runBlock ((int) std::min<std::int64_t> (blockSize, total - done), playHead);
 }
 
+int EngineFixture::dropPreparedNoteLists()
+{
+    std::vector<EngineCommand> waiting;
+    EngineCommand command;
+    int changed = 0;
+    while (engine->commandQueue.tryDequeue (command))
+    {
+        if (auto* update = std::get_if<ChordUpdate> (&command); update != nullptr && ! update->noteLists.empty())
+        {
+            update->noteLists.clear();
+            ++changed;
+        }
+        waiting.push_back (std::move (command));
+    }
+    for (auto& c : waiting)
+        engine->commandQueue.tryEnqueue (std::move (c));
+    return changed;
+}
+
 std::vector<std::int64_t> EngineFixture::noteOnTimes (int channel) const
 {
     std::vector<std::int64_t> times;

@@ -62,6 +62,9 @@ public:
     int heldLoopNote() const { return engine->heldLoopNote; }
     bool commandQueueAccepts (EngineCommand&& command) { return engine->commandQueue.tryEnqueue (std::move (command)); }
     int discardWaitingCommands(); // counts and drops the commands waiting in the queue
+    // Takes the prepared note lists out of the waiting chord updates, so that the block builds
+    // them itself; returns how many updates it changed.
+    int dropPreparedNoteLists();
     const std::vector<bool>& accentPattern() const { return engine->accentPattern; }
     const std::vector<double>& pulseOnsets() const { return engine->pulseOnsets; }
     const std::vector<bool>& claveOnsets() const { return engine->claveOnsets; }
