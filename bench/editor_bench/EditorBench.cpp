@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -24,7 +25,9 @@ using namespace editorbench;
 
 int repeats = 7;          // medians are taken over this many runs
 double busySeconds = 2.0; // the length of one busy-share window
+juce::StringArray profileLines;
 juce::StringArray sections { "open", "repaint", "tick", "busy", "memory" };
+double profileScale = 2.0; // the scale of the "profile" section's breakdown
 
 bool wanted (const char* section)
 {
@@ -71,6 +74,59 @@ void fullRepaint (double scale)
         }));
     const auto label = "full repaint of the main window, scale " + juce::String (scale, 1);
     row (label.toRawUTF8(), "ms", summarise (times), scale == 2.0 ? "budget 8 ms" : "");
+    window.close();
+}
+
+// Where a full repaint's time goes: each visible component painted alone (with its children) at
+// the window's pixel scale, the median of several runs, and its own share (less its children's).
+// Printed as a tree down to components that cost at least 0.05 ms.
+double paintTreeMs (juce::Component& c, float pixelScale, int depth)
+{
+    if (! c.isVisible() || c.getWidth() <= 0 || c.getHeight() <= 0)
+        return 0.0;
+    const auto physical = pixelScale * juce::Component::getApproximateScaleFactorForComponent (&c);
+    juce::Image canvas (juce::Image::ARGB, juce::jmax (1, juce::roundToInt ((float) c.getWidth() * physical)),
+                        juce::jmax (1, juce::roundToInt ((float) c.getHeight() * physical)), true);
+    std::vector<double> times;
+    for (int i = 0; i < juce::jmax (9, repeats * 2); ++i)
+        times.push_back (millisecondsOf ([&] {
+            juce::Graphics g (canvas);
+            g.addTransform (juce::AffineTransform::scale (physical));
+            c.paintEntireComponent (g, true);
+        }));
+    const auto total = summarise (times).median;
+    if (total < 0.05)
+        return total;
+    std::vector<double> paintOnly;
+    for (int i = 0; i < juce::jmax (9, repeats * 2); ++i)
+        paintOnly.push_back (millisecondsOf ([&] {
+            juce::Graphics g (canvas);
+            g.addTransform (juce::AffineTransform::scale (physical));
+            c.paint (g);
+        }));
+    const auto paintMs = summarise (paintOnly).median;
+    const auto line = juce::String::repeatedString ("  ", depth) + (c.getName().isNotEmpty() ? c.getName() : juce::String (typeid (c).name()));
+    const auto index = profileLines.size();
+    profileLines.add ({});
+    double children = 0.0;
+    for (auto* child : c.getChildren())
+        children += paintTreeMs (*child, pixelScale, depth + 1);
+    profileLines.set (index, juce::String::formatted ("%-60s %8.3f ms  own %8.3f ms  paint() %8.3f ms", line.substring (0, 60).toRawUTF8(), total, juce::jmax (0.0, total - children), paintMs));
+    return total;
+}
+
+void paintProfile (bool pitchSliders)
+{
+    CorvalinAudioProcessor processor;
+    setUpLoop (processor, pitchSliders);
+    processor.parameterState.state.setProperty (IDs::pluginScaleFactor, profileScale, nullptr);
+    HostWindow window;
+    window.open (processor);
+    profileLines.clear();
+    std::printf ("paint profile, scale %.1f, %s view (inclusive median, own = less its children)\n", profileScale, pitchSliders ? "pitch-slider" : "grid");
+    paintTreeMs (*window.editor, 1.0f, 0);
+    for (const auto& line : profileLines)
+        std::printf ("%s\n", line.toRawUTF8());
     window.close();
 }
 
@@ -177,11 +233,13 @@ int main (int argc, char** argv)
             repeats = juce::jmax (1, std::atoi (argv[++i]));
         else if (arg == "--busy-seconds" && i + 1 < argc)
             busySeconds = juce::jmax (0.2, std::atof (argv[++i]));
+        else if (arg == "--profile-scale" && i + 1 < argc)
+            profileScale = juce::jlimit (1.0, 2.0, std::atof (argv[++i]));
         else if (arg == "--sections" && i + 1 < argc)
             sections = juce::StringArray::fromTokens (argv[++i], ",", "");
         else
         {
-            std::printf ("usage: editor_bench [--repeats N] [--busy-seconds S] [--sections open,repaint,tick,busy,memory]\n");
+            std::printf ("usage: editor_bench [--repeats N] [--busy-seconds S] [--sections open,repaint,tick,busy,busy-grid,busy-sliders,memory,profile] [--profile-scale S]\n");
             return arg == "--help" ? 0 : 2;
         }
     }
@@ -211,6 +269,10 @@ int main (int argc, char** argv)
         for (const double scale : { 1.0, 2.0 })
             for (const bool sliders : { false, true })
                 playheadTick (scale, sliders);
+    if (wanted ("busy-sliders"))
+        busyShare ("message thread busy, pitch sliders, playing", true, true, true, "budget 5 %");
+    if (wanted ("busy-grid"))
+        busyShare ("message thread busy, grid view, playing", true, false, true, "budget 5 %");
     if (wanted ("busy"))
     {
         busyShare ("message thread busy, no editor, playing", false, false, true, "");
@@ -221,5 +283,8 @@ int main (int argc, char** argv)
     }
     if (wanted ("memory"))
         memory();
+    if (wanted ("profile"))
+        for (const bool sliders : { false, true })
+            paintProfile (sliders);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class APVTS;
 class Style;
@@ -22,7 +23,11 @@ public:
     juce::String getStatusMessage() const override;
 
     bool isTopSelected() const noexcept { return topSelected; }
-    void setTopSelected (bool shouldBeTop) { topSelected = shouldBeTop; repaint(); }
+    void setTopSelected (bool shouldBeTop)
+    {
+        if (std::exchange (topSelected, shouldBeTop) != shouldBeTop)
+            repaint();
+    }
 
     // Called after every click, also when the selection did not change.
     std::function<void (bool topSelected)> onChange;

@@ -62,6 +62,10 @@ DivisionPitchSliders::DivisionPitchSliders (APVTS& parameterState)
             apvts, getDivisionPitchParameterId (i), s);
     }
 
+    thumbWidthMetric = (float) pitchSliderStyle.getProperty (IDs::thumbWidth, 10.0);
+    thumbHeightMetric = (float) pitchSliderStyle.getProperty (IDs::thumbHeight, 4.0);
+    thumbCornerMetric = (float) pitchSliderStyle.getProperty (IDs::thumbCornerRadius, 1.0);
+
     valueLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFFFFFFF));
     valueLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xCC000000));
     valueLabel.setJustificationType (juce::Justification::centred);
@@ -200,7 +204,7 @@ void DivisionPitchSliders::repaintDivision (int division)
         return;
     // The widest of the two glows, centred on the slider: the thumb's (its width + 2 x 16).
     const auto& s = *sliders[(size_t) division];
-    const auto thumbWidth = juce::jmin ((double) sliderWidth(), (double) pitchSliderStyle.getProperty (IDs::thumbWidth, 10.0));
+    const auto thumbWidth = juce::jmin ((double) sliderWidth(), (double) thumbWidthMetric);
     const auto half = juce::jmax (thumbWidth + 32.0, juce::jmin (0.25 * sliderWidth(), 6.0) + 16.0) * 0.5 + 1.0;
     const auto cx = s.getX() + s.getWidth() * 0.5;
     repaint (juce::Rectangle<double> (cx - half, 0.0, 2.0 * half, (double) getHeight()).getSmallestIntegerContainer());
@@ -222,11 +226,6 @@ void DivisionPitchSliders::resized()
         s.setVisible (i < numDivisions);
         s.setBounds ((int) ((float) i * columnWidth), 0, w, getHeight());
     }
-}
-
-void DivisionPitchSliders::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colours::transparentBlack);
 }
 
 void DivisionPitchSliders::paintOverChildren (juce::Graphics& g)
@@ -256,9 +255,9 @@ const DivisionPitchSliders::SliderGlowImages& DivisionPitchSliders::glowFor (siz
     const auto w = (float) sliderWidth();
     const auto tw = juce::jmin (0.25f * w, 6.0f);
     const auto h = (float) getHeight();
-    const auto thumbW = juce::jmin (w, (float) pitchSliderStyle.getProperty (IDs::thumbWidth, 10.0));
-    const auto thumbH = (float) pitchSliderStyle.getProperty (IDs::thumbHeight, 4.0);
-    const auto thumbCorner = (float) pitchSliderStyle.getProperty (IDs::thumbCornerRadius, 1.0);
+    const auto thumbW = juce::jmin (w, thumbWidthMetric);
+    const auto thumbH = thumbHeightMetric;
+    const auto thumbCorner = thumbCornerMetric;
 
     const auto image = [] (float width, float height)
     {
@@ -288,8 +287,8 @@ void DivisionPitchSliders::drawGlow (juce::Graphics& g, int d, float alpha, floa
     const auto w = (float) sliderWidth();
     const auto tw = juce::jmin (0.25f * w, 6.0f);
     const auto cx = (float) slider.getX() + (float) slider.getWidth() * 0.5f;
-    const auto thumbW = juce::jmin (w, (float) pitchSliderStyle.getProperty (IDs::thumbWidth, 10.0));
-    const auto thumbH = (float) pitchSliderStyle.getProperty (IDs::thumbHeight, 4.0);
+    const auto thumbW = juce::jmin (w, thumbWidthMetric);
+    const auto thumbH = thumbHeightMetric;
     const auto ty = (float) slider.getY() + (float) slider.getPositionOfValue (slider.getValue());
 
     const auto place = [&g, &images] (const juce::Image& image, juce::Rectangle<float> destination)

@@ -35,7 +35,6 @@ public:
     // The part of the strip a division's slider and glows cover.
     void repaintDivision (int division);
 
-    void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
 
@@ -85,6 +84,8 @@ private:
 
     PitchSliderLookAndFeel pitchSliderLookAndFeel;
     juce::ValueTree pitchSliderStyle;
+    // The thumb's metrics from the style, read once: the glows and their repaints use them at every step.
+    float thumbWidthMetric = 10.0f, thumbHeightMetric = 4.0f, thumbCornerMetric = 1.0f;
     std::shared_ptr<UIFonts> fonts;
     APVTS& apvts;
     std::array<std::unique_ptr<DivisionPitchSlider>, numSliders> sliders;

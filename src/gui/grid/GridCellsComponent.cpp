@@ -193,6 +193,46 @@ void GridCellsComponent::paint (juce::Graphics& g)
     if (numRows == 0 || numColumns == 0 || gridColours == nullptr || ! gridStyle.isValid())
         return;
 
+    // Without a glow the cells are a picture of the pattern: made once per pattern, colours, size
+    // and scale, copied at every later paint (a full repaint drew hundreds of rounded cells).
+    // While glows show, the cells and glows are drawn in their order, the clip's columns only.
+    if (! isPlaying && fadeTrail.empty())
+    {
+        PictureState state { cells, mutedColumns, claveGroups, rowColours, numRows, numColumns, rhythmicDisplacement, cellSize,
+                             ! melodyOutput (parameterState), (float) gridStyle.getProperty (IDs::cornerSize, 0.0),
+                             (float) gridStyle.getProperty (IDs::outlineThickness, 0.0), colourNumber (IDs::cellBorderDarkerAmount),
+                             (float) gridStyle.getProperty (IDs::claveLineWidth, 0.0) };
+        if (! (state == pictureState))
+        {
+            pictureState = std::move (state);
+            ++pictureGeneration;
+        }
+        cellsPicture.draw (g, this, getLocalBounds(), pictureGeneration, false,
+                           [this, &gridStyle] (juce::Graphics& picture) { paintCells (picture, gridStyle, 0, numColumns - 1); });
+        return;
+    }
+
+    // Only the columns inside the clip: a playhead step repaints two of them.
+    const auto cw = cellSize.x;
+    const auto clip = g.getClipBounds();
+    const auto firstColumn = juce::jmax (0, (int) std::floor (((float) clip.getX() - 1.0f - (float) glowMargin) / juce::jmax (cw, 1.0f)));
+    const auto lastColumn = juce::jmin (numColumns - 1, (int) std::ceil (((float) clip.getRight() + (float) glowMargin) / juce::jmax (cw, 1.0f)));
+    paintCells (g, gridStyle, firstColumn, lastColumn);
+}
+
+bool GridCellsComponent::PictureState::operator== (const PictureState& other) const
+{
+    const auto sameColours = rowColours.size() == other.rowColours.size()
+                          && std::equal (rowColours.begin(), rowColours.end(), other.rowColours.begin(),
+                                         [] (const RowColour& a, const RowColour& b) { return a.dark == b.dark && a.bright == b.bright; });
+    return sameColours && cells == other.cells && mutedColumns == other.mutedColumns && claveGroups == other.claveGroups
+        && numRows == other.numRows && numColumns == other.numColumns && rhythmicDisplacement == other.rhythmicDisplacement
+        && cellSize == other.cellSize && loop == other.loop && corner == other.corner && outline == other.outline
+        && borderDarker == other.borderDarker && claveLineWidth == other.claveLineWidth;
+}
+
+void GridCellsComponent::paintCells (juce::Graphics& g, const juce::ValueTree& gridStyle, int firstColumn, int lastColumn)
+{
     const auto corner = (float) gridStyle.getProperty (IDs::cornerSize, 0.0);
     const auto outline = (float) gridStyle.getProperty (IDs::outlineThickness, 0.0);
     const auto borderDarker = colourNumber (IDs::cellBorderDarkerAmount);
@@ -201,11 +241,6 @@ void GridCellsComponent::paint (juce::Graphics& g)
     const auto loop = ! melodyOutput (parameterState);
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto cw = cellSize.x, ch = cellSize.y;
-
-    // Only the columns inside the clip: a playhead step repaints two of them.
-    const auto clip = g.getClipBounds();
-    const auto firstColumn = juce::jmax (0, (int) std::floor (((float) clip.getX() - 1.0f - (float) glowMargin) / juce::jmax (cw, 1.0f)));
-    const auto lastColumn = juce::jmin (numColumns - 1, (int) std::ceil (((float) clip.getRight() + (float) glowMargin) / juce::jmax (cw, 1.0f)));
 
     for (int r = 0; r < numRows; ++r)
     {

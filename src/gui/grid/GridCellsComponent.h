@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/framework/CachedPicture.h"
 #include "processor/APVTS.h"
 #include "processor/SharedState.h"
 
@@ -91,7 +92,26 @@ public:
     // Glow pictures made so far (each made once per row colour, chosen flag and scale).
     int glowRenderCount = 0;
 
+    // The pattern's picture without glows, made again whenever its state below changes.
+    CachedPicture cellsPicture;
+
 private:
+    // What the cells' picture shows; a paint with another state makes it again.
+    struct PictureState
+    {
+        CellGrid cells;
+        std::vector<bool> mutedColumns;
+        std::vector<int> claveGroups;
+        std::vector<RowColour> rowColours;
+        int numRows = 0, numColumns = 0, rhythmicDisplacement = 0;
+        juce::Point<float> cellSize;
+        bool loop = true;
+        float corner = 0, outline = 0, borderDarker = 0, claveLineWidth = 0;
+        bool operator== (const PictureState&) const;
+    };
+
+    // The cells of the columns first..last with their glows and the clave lines, in paint order.
+    void paintCells (juce::Graphics&, const juce::ValueTree& gridStyle, int firstColumn, int lastColumn);
     bool cellAt (juce::Point<int> position, int& row, int& column) const noexcept;
     void drawGlow (juce::Graphics& g, int row, int column, float outer, float led, bool chosen, float scale);
     const GlowImages& glowFor (size_t colourIndex, bool chosen, float scale);
@@ -100,6 +120,8 @@ private:
     std::shared_ptr<Style> style;
     std::shared_ptr<GridColours> gridColours;
     juce::ValueTree coloursStyle;
+    PictureState pictureState;
+    juce::int64 pictureGeneration = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GridCellsComponent)
 };

@@ -76,6 +76,8 @@ ContainerComponent::ContainerComponent (CorvalinAudioProcessor& p)
 
     setupSharedStateCallback();
     processor.addSyncStateListener (this);
+    // The first picture shows only the chosen output's panel (the refresh comes a turn later).
+    showOutputPanels();
 }
 
 ContainerComponent::~ContainerComponent()
@@ -102,22 +104,28 @@ void ContainerComponent::instanceSyncStateChanged()
     melodyRange->instanceSyncStateChanged();
 }
 
-void ContainerComponent::handleAsyncUpdate()
+bool ContainerComponent::showOutputPanels()
 {
     const auto melody = (bool) processor.parameterState.state.getProperty (IDs::melodyOutput, false);
 
+    // Each panel that shows or hides repaints its own area; the panel's own fill follows no state.
     corvalinControls.setVisible (! melody);
     accompanimentRange->setVisible (! melody);
     melodyControls.setVisible (melody);
     melodyRange->setVisible (melody);
     outputToggle.setTopSelected (! melody);
+    return melody;
+}
+
+void ContainerComponent::handleAsyncUpdate()
+{
+    // Every parameter write (the engine's pitch values at each playhead step among them) lands
+    // here: nothing is repainted that did not change.
+    const auto melody = showOutputPanels();
 
     generateButton.setToggleState (isGenerateOn (*processor.parameters.generate), juce::dontSendNotification);
     if (melody)
         melodyControls.phraseLengthSlider.updateText();
-
-    resized();
-    repaint();
 }
 
 void ContainerComponent::outputClicked (bool loopSelected)
@@ -202,8 +210,13 @@ void ContainerComponent::updateMuteButtonColours()
 
 void ContainerComponent::paint (juce::Graphics& g)
 {
+    // The style's panel colour is clear: filling it would blend every pixel of the panel for
+    // nothing (a tenth of a full repaint at scale 2).
+    const auto colour = juce::Colour::fromString (mainStyle.getProperty (IDs::controlsBackgroundColour).toString().removeCharacters ("#"));
+    if (colour.isTransparent())
+        return;
     const auto corner = (float) mainStyle.getProperty (IDs::controlsPanelCornerSize);
-    g.setColour (juce::Colour::fromString (mainStyle.getProperty (IDs::controlsBackgroundColour).toString().removeCharacters ("#")));
+    g.setColour (colour);
     g.fillRoundedRectangle (getLocalBounds().toFloat(), corner);
 }
 

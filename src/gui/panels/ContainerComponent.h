@@ -44,6 +44,8 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    // Shows the panel and keyboard range of the chosen output, hides the other's; true for melody.
+    bool showOutputPanels();
     void outputClicked (bool loopSelected);
     void playStopClicked();
     void applyPlayButtonColour();

@@ -129,9 +129,49 @@ juce::Colour CustomKeyboardComponent::keyColour (int note, int baseColourId, boo
     return colour;
 }
 
+bool CustomKeyboardComponent::showsRestingKeys() const
+{
+    // JUCE draws a key down for any of the state's channels it listens to; all sixteen is the safe side.
+    if (isMouseOverOrDragging (true))
+        return false;
+    for (int note = getRangeStart(); note <= getRangeEnd(); ++note)
+        if (processor.outputKeyboardState.isNoteOnForChannels (0xffff, note))
+            return false;
+    return true;
+}
+
+juce::int64 CustomKeyboardComponent::restingLook() const
+{
+    auto hash = (juce::uint64) 14695981039346656037ull;
+    const auto add = [&hash] (juce::uint64 value)
+    {
+        hash ^= value;
+        hash *= 1099511628211ull;
+    };
+    for (const auto value : { rangeLow, rangeHigh, getRangeStart(), getRangeEnd(), getLowestVisibleKey(), getOctaveForMiddleC() })
+        add ((juce::uint64) (juce::int64) value);
+    // The first key's left edge also carries a scroll position between two keys.
+    for (const auto value : { getRectangleForKey (getRangeStart()).getX(), getKeyWidth(), getBlackNoteLengthProportion(), getBlackNoteWidthProportion() })
+        add ((juce::uint64) juce::roundToInt (value * 4096.0f));
+    for (const auto note : highlightedNotes)
+        add ((juce::uint64) (juce::int64) note);
+    for (const auto id : { whiteNoteColourId, blackNoteColourId, keySeparatorLineColourId, textLabelColourId, shadowColourId })
+        add (findColour (id).getARGB());
+    add (outlineColour.getARGB());
+    return (juce::int64) hash;
+}
+
 void CustomKeyboardComponent::paint (juce::Graphics& g)
 {
-    juce::MidiKeyboardComponent::paint (g);
+    // At rest (no key sounding, no pointer on it) the keyboard is a picture made once per range,
+    // highlight, scroll position and size; a sounding key repaints only its own area, keys drawn.
+    if (! showsRestingKeys())
+    {
+        juce::MidiKeyboardComponent::paint (g);
+        return;
+    }
+    restingPicture.draw (g, this, getLocalBounds(), restingLook(), findColour (whiteNoteColourId).isOpaque(),
+                         [this] (juce::Graphics& picture) { juce::MidiKeyboardComponent::paint (picture); });
 }
 
 void CustomKeyboardComponent::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,

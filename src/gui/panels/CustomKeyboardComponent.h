@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/framework/CachedPicture.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -46,7 +48,14 @@ public:
     void drawBlackNote (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area, bool isDown, bool isOver,
                         juce::Colour noteFillColour) override;
 
+    // The picture of the keys at rest; a test's figure is how often it was made.
+    CachedPicture restingPicture;
+
 private:
+    // True while no key sounds and no pointer is on the keyboard: then it paints from its picture.
+    bool showsRestingKeys() const;
+    // Everything the resting keys' look depends on, as one number.
+    juce::int64 restingLook() const;
     juce::Colour keyColour (int note, int baseColourId, bool isDown, bool isOver) const;
 
     CorvalinAudioProcessor& processor;

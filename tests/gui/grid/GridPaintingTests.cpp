@@ -193,3 +193,38 @@ TEST_F (GridPaintingTest, GlowsAreRenderedOncePerColourStateAndScale)
     EXPECT_GT (grid.gridCells.glowRenderCount, settled) << "a new display scale needs sharper pictures";
     EXPECT_FLOAT_EQ (grid.gridCells.glowCacheScale, 2.0f);
 }
+
+TEST_F (GridPaintingTest, TheCellsPictureFollowsThePatternTheColoursAndThePlayhead)
+{
+    auto& cells = grid.gridCells;
+    const auto cellPixel = [&] (int row, int column)
+    {
+        const auto image = render();
+        const auto centre = cells.getBounds().getPosition().toFloat()
+                          + juce::Point<float> (((float) column + 0.5f) * cells.cellSize.x, ((float) row + 0.5f) * cells.cellSize.y);
+        return image.getPixelAt (juce::roundToInt (centre.x), juce::roundToInt (centre.y));
+    };
+    ASSERT_GT (cells.numColumns, 3);
+
+    const auto empty = cellPixel (0, 3);
+    const auto made = cells.cellsPicture.renderCount;
+    EXPECT_EQ (cellPixel (0, 3), empty);
+    EXPECT_EQ (cells.cellsPicture.renderCount, made) << "an unchanged pattern is copied, not drawn";
+
+    grid.selectCell (0, 3);
+    const auto chosen = cellPixel (0, 3);
+    EXPECT_NE (chosen, empty);
+
+    for (auto& colour : cells.rowColours)
+        colour = { juce::Colours::blue, juce::Colours::blue };
+    cells.repaint();
+    EXPECT_EQ (cellPixel (0, 3), juce::Colours::blue);
+
+    // While the playhead glows the cells are drawn with it; stopped, the picture comes back.
+    grid.setCurrentDivision (3, true);
+    const auto playing = cellPixel (0, 3);
+    EXPECT_NE (playing, juce::Colours::blue);
+    grid.setCurrentDivision (-1, false);
+    cells.fadeTrail.clear();
+    EXPECT_EQ (cellPixel (0, 3), juce::Colours::blue);
+}

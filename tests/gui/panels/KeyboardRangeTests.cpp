@@ -204,3 +204,23 @@ TEST_F (KeyboardRangeTest, WithInstanceSyncOffTheHighlightFollowsTheInstancesOwn
     EXPECT_EQ (lit(), chordOver (2));
 }
 } // namespace
+
+TEST_F (KeyboardRangeTest, TheRestingPictureFollowsTheRangeAndSoundingKeys)
+{
+    auto& keyboard = range.keyboard;
+    setRange (60, 72);
+    const auto inRange = whiteKeyColour (64);
+    const auto dimmed = whiteKeyColour (76);
+    ASSERT_NE (inRange, dimmed);
+    const auto made = keyboard.restingPicture.renderCount;
+    EXPECT_EQ (whiteKeyColour (64), inRange);
+    EXPECT_EQ (keyboard.restingPicture.renderCount, made) << "keys at rest are copied, not drawn";
+
+    setRange (60, 84);
+    EXPECT_EQ (whiteKeyColour (76), inRange) << "the wider range lights the key up";
+
+    processor.outputKeyboardState.noteOn (1, 64, 1.0f);
+    EXPECT_NE (whiteKeyColour (64), inRange) << "a sounding key is drawn down";
+    processor.outputKeyboardState.noteOff (1, 64, 0.0f);
+    EXPECT_EQ (whiteKeyColour (64), inRange);
+}

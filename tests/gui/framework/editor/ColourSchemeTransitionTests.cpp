@@ -152,3 +152,34 @@ TEST (ColourSchemeTransitionLifetime, ClosingTheEditorDuringTheFadeIsSafe)
     SUCCEED();
 }
 } // namespace
+
+// The window keeps pictures of what is expensive to draw (its background, the grid's cells, the
+// keyboard): after a scheme change none of the old scheme's may show.
+TEST_F (ColourSchemeTransition, AfterASchemeChangeTheWindowLooksAsOneOpenedInThatScheme)
+{
+    transitionStyle.setProperty ("fadeDurationMs", 1, nullptr);
+    const auto render = [] (CorvalinEditor& e) { return e.getMainComponent()->createComponentSnapshot ({ 0, 0, 800, 640 }, true, 1.5f); };
+    const auto differingPixels = [] (const juce::Image& a, const juce::Image& b)
+    {
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+
+    const auto before = render (*editor);
+    auto* oldMain = editor->getMainComponent();
+    setScheme ("SlateBlue");
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != oldMain && editor->getCacheOverlay() == nullptr; }, fadeEndTimeoutMs));
+    const auto after = render (*editor);
+
+    CorvalinAudioProcessor freshProcessor;
+    freshProcessor.parameterState.state.setProperty (IDs::colourScheme, "SlateBlue", nullptr);
+    editortest::OpenEditor fresh { freshProcessor };
+    const auto expected = render (*fresh);
+
+    const auto total = expected.getWidth() * expected.getHeight();
+    EXPECT_GT (differingPixels (before, expected), total / 100) << "the schemes differ visibly";
+    EXPECT_LT (differingPixels (after, expected), total / 1000);
+}
