@@ -24,11 +24,8 @@ MessageThreadEngineLock::~MessageThreadEngineLock()
     EngineLockFigures::raise (EngineLockFigures::longestMessageHoldNs, nanosecondsSince (lockedAt));
 }
 
-BlockEngineLock::BlockEngineLock (std::mutex& engineMutex) noexcept : lock (engineMutex, std::try_to_lock)
+void BlockEngineLock::waitForLock() noexcept
 {
-    if (lock.owns_lock())
-        return;
-
     const auto start = std::chrono::steady_clock::now();
     lock.lock();
     EngineLockFigures::raise (EngineLockFigures::longestBlockWaitNs, nanosecondsSince (start));

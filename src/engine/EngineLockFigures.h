@@ -39,9 +39,16 @@ private:
 class BlockEngineLock
 {
 public:
-    explicit BlockEngineLock (std::mutex& engineMutex) noexcept;
+    // Inline: the uncontended try is all most blocks pay.
+    explicit BlockEngineLock (std::mutex& engineMutex) noexcept : lock (engineMutex, std::try_to_lock)
+    {
+        if (! lock.owns_lock())
+            waitForLock();
+    }
 
 private:
+    void waitForLock() noexcept;
+
     std::unique_lock<std::mutex> lock;
 };
 

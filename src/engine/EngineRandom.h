@@ -10,6 +10,7 @@ class EngineRandom
 {
 public:
     EngineRandom() : engine (std::random_device{}()) {}
+    explicit EngineRandom (std::uint32_t seedValue) : engine (seedValue) {}
 
     void seed (std::uint32_t value) { engine.seed (value); }
 

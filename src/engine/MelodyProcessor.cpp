@@ -57,7 +57,6 @@ MelodyProcessor::MelodyProcessor (Parameters& parametersToUse, APVTS& parameterS
     // Room for the largest grid, so that a running loop never allocates.
     loopNotes.reserve (64);
     divisionNotes.reserve (64);
-    noteCandidates.reserve (128);
     // The longest clave validation lets through: every digit of the longest expansion a 9.
     forcedPulses.reserve ((size_t) maxExpandedClaveLength * 9);
     chordSequence.reserve (64);
@@ -95,7 +94,7 @@ void MelodyProcessor::prepareToPlay()
         const MessageThreadEngineLock lock (engineMutex);
         touchReserved (item);
     };
-    for (auto* list : { &loopNotes, &divisionNotes, &noteCandidates })
+    for (auto* list : { &loopNotes, &divisionNotes })
         touch (*list);
     for (auto* flags : { &forcedPulses, &claveOnsets, &accentPattern, &mutedColumns, &tiePattern })
         touch (*flags);
@@ -105,6 +104,34 @@ void MelodyProcessor::prepareToPlay()
         touch (list);
     for (auto* buffer : { &generatedMidi, &outputMidi, &tuning.outputBuffer })
         touch (*buffer);
+
+    rehearseFirstBlock();
+}
+
+void MelodyProcessor::rehearseFirstBlock()
+{
+    // The settings, chords and clave as this thread last handed them over; the draws are the
+    // rehearsal's own, so nothing the engine plays depends on them.
+    const std::vector<std::vector<int>> fallbackChords { { 0, 4, 7 } };
+    const auto& chords = lastSent.chords.empty() ? fallbackChords : lastSent.chords;
+
+    // The loop's first pass: the clave's tension (its rolls are a few inline instructions).
+    drawRhythmicTension (lastSent.claveOnsets, cache.corvalinRhythmicTension.load(), rehearsalRandom,
+                         rehearsalForcedPulses);
+
+    // The first phrase.
+    auto& generator = rehearsalGenerator;
+    generator.applySettings (phraseSettings());
+    generator.setChordSequence (chords);
+
+    generator.position = 0;
+    const auto wordCount = (generator.settings.wordsMin + generator.settings.wordsMax) / 2;
+    auto words = generator.generateWords (wordCount, false, nullptr);
+    const auto next = generator.generateWords (wordCount, true, &words);
+    if (const auto gap = generator.phraseGap (contentLength (words), contentLength (next)); gap >= 1)
+        appendRestWord (words, gap);
+    generator.choosePitches (words, generator.middleOfRange());
+    shapeVelocities (words);
 }
 
 MelodyProcessor::~MelodyProcessor()
@@ -189,6 +216,7 @@ void MelodyProcessor::refreshFromState()
     lastSent = LastSent {};
     updateFromSharedState();
     updateFromParameterState();
+    rehearseFirstBlock();
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "engine/EngineCommand.h"
 #include "engine/EngineRandom.h"
+#include "engine/HostPosition.h"
 #include "engine/MelodyTypes.h"
 #include "engine/PhraseGenerator.h"
 #include "engine/PulseClock.h"
@@ -44,7 +45,10 @@ public:
     MelodyProcessor (const MelodyProcessor&) = delete;
     MelodyProcessor& operator= (const MelodyProcessor&) = delete;
 
-    // Audio thread.
+    // Audio thread. `host`: the host's transport for this block, or null when it gives none.
+    void processAtPosition (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi, const HostPosition* host,
+                            int midiTonic, double sampleRate);
+    // The same, asking a JUCE play head (null: none) for the position while the engine follows the host.
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi, juce::AudioPlayHead* playHead,
                   int midiTonic, double sampleRate);
     // A block that generates nothing (empty, or while generation is paused): the host's MIDI
@@ -150,6 +154,11 @@ private:
     void handleAsyncUpdate() override;
     SharedState& activeSharedState() const;
 
+    // Message thread, after prepare and restore: runs what the first block of playback runs
+    // (the first phrase, the loop's first pass) on generators and lists of its own, so that
+    // block finds the code in the caches the cores share. Touches nothing the engine plays.
+    void rehearseFirstBlock();
+
     // Message thread: queue hand-over.
     bool sendCommand (EngineCommand&& command);
     void onMessageTimer();
@@ -163,10 +172,10 @@ private:
     void applyMidiTonic (int midiTonic);
     void transposeFrozenLoop (int diff, const std::array<int, 64>& selected, int count);
     int nearestNoteInChord (int note, const std::vector<int>& chord) const;
-    void followHost (juce::AudioPlayHead* playHead, juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
+    void followHost (const HostPosition& position);
     void handleTransitions (juce::MidiBuffer& hostMidi);
     void endSoundingNotes (juce::MidiBuffer& hostMidi);
-    void runPulses (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, double sampleRate);
+    void runPulses (const HostPosition* position, double sampleRate);
     void handlePulse (int offset, double pulseLengthSamples);
     void flushPendingTieOff (int upToOffset);
     void commitGeneratedMidi (juce::MidiBuffer& hostMidi);
@@ -185,14 +194,20 @@ private:
     int loopVelocity (int division) const;
     void rebuildDivisionNoteLists();
     const std::vector<int>* divisionNoteList (int division) const;
-    void collectNoteCandidates (int division);
     void applyRhythmicTension (const std::vector<bool>& onsets);
+    // Moves some of the clave's onsets to a neighbour (tension in percent); any thread, with
+    // its own generator and list.
+    static void drawRhythmicTension (const std::vector<bool>& onsets, int tension, EngineRandom& random,
+                                     std::vector<bool>& forcedPulses);
     int noteSelectedBy (float value, int division) const;
     void writeDivisionNote (int division, int note);
-    int randomCandidate();
+    // One of the division's loop candidates, drawn from the loop's generator; -1, and no draw,
+    // when it has none.
+    int randomCandidate (int division);
 
     // --- Melody side: call points filled by the phrase code ----------------------------------
     void updatePhraseGenerator (bool always = false); // step 4 of a block: chords and settings
+    PhraseGenerator::Settings phraseSettings() const;  // from the inputs; any thread
     void playMelodyPulse (int offset);         // one pulse of the melody on channel 2
     void rewindMelody();                       // back to the first division, with a new phrase due
     void restartMelodyForOutputSwitch();       // at division 0 after the output was switched
@@ -239,6 +254,10 @@ private:
     std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;
     std::unique_ptr<ValueTreeChangeCallback> parameterStateCallback;
     LastSent lastSent;                               // message thread
+    // Message thread: the rehearsal's own generators and list; nothing plays what they draw.
+    PhraseGenerator rehearsalGenerator;
+    EngineRandom rehearsalRandom { 1u };
+    std::vector<bool> rehearsalForcedPulses;
 
     // --- Inputs written on the message thread, read on the audio thread ----------------------
     std::atomic<bool> melodyOutput { false };
@@ -293,7 +312,6 @@ private:
     int tiedLoopNote = -1;
     int pendingLoopNoteOff = -1, pendingLoopNoteOffDelay = 0;
     std::vector<bool> forcedPulses;
-    std::vector<int> noteCandidates;
     bool lastFrozenLoop = false;
     int heldMelodyNote = -1;
     EngineRandom random;

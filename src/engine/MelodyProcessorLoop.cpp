@@ -1,6 +1,8 @@
 // The accompaniment loop: one note per division of the cycle on MIDI channel 1.
 #include "engine/MelodyProcessor.h"
 
+#include "engine/LoopCandidates.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,10 +32,7 @@ void MelodyProcessor::playLoopPulse (int offset)
         if (divisionNotes.empty())
             divisionNotes.assign ((size_t) count, -1);
         for (int i = 0; i < count; ++i)
-        {
-            collectNoteCandidates (i);
-            loopNotes[(size_t) i] = randomCandidate();
-        }
+            loopNotes[(size_t) i] = randomCandidate (i);
     }
 
     if (! frozen.load())
@@ -54,9 +53,8 @@ void MelodyProcessor::playGeneratedDivision (int d, int offset)
             auto& note = loopNotes[(size_t) i];
             if (note >= 0 && note <= 127)
                 continue;
-            collectNoteCandidates (i);
-            if (! noteCandidates.empty())
-                note = randomCandidate();
+            if (const auto candidate = randomCandidate (i); candidate >= 0)
+                note = candidate;
         }
         lastFrozenLoop = false;
         applyRhythmicTension (claveOnsets);
@@ -85,15 +83,13 @@ void MelodyProcessor::playGeneratedDivision (int d, int offset)
     }
     else if (random.nextInt (0, 99) < cache.corvalinNovelty.load())
     {
-        collectNoteCandidates (d);
-        if (! noteCandidates.empty())
-            note = randomCandidate();
+        if (const auto candidate = randomCandidate (d); candidate >= 0)
+            note = candidate;
     }
 
     if (note < 0 || note > 127)
     {
-        collectNoteCandidates (d);
-        note = randomCandidate();
+        note = randomCandidate (d);
         if (note < 0 || note > 127)
         {
             writeDivisionNote (d, -1);
@@ -143,11 +139,19 @@ int MelodyProcessor::loopVelocity (int division) const
     return juce::jlimit (0, 127, velocity);
 }
 
-int MelodyProcessor::randomCandidate()
+int MelodyProcessor::randomCandidate (int division)
 {
-    if (noteCandidates.empty())
+    if (division < 0 || division >= (int) chordSequence.size())
         return -1;
-    return noteCandidates[(size_t) random.nextInt (0, (int) noteCandidates.size() - 1)];
+
+    // Automation can cross the two ends of the range; read them in order.
+    const auto a = cache.corvalinRangeBottom.load();
+    const auto b = cache.corvalinRangeTop.load();
+    const LoopCandidates candidates { chordSequence[(size_t) division], a, b };
+    const auto count = candidates.count();
+    if (count == 0)
+        return -1; // no draw: the next roll stays where it was
+    return candidates.at (random.nextInt (0, count - 1));
 }
 
 void MelodyProcessor::writeDivisionNote (int division, int note)
@@ -159,10 +163,15 @@ void MelodyProcessor::writeDivisionNote (int division, int note)
 
 void MelodyProcessor::applyRhythmicTension (const std::vector<bool>& onsets)
 {
+    drawRhythmicTension (onsets, cache.corvalinRhythmicTension.load(), random, forcedPulses);
+}
+
+void MelodyProcessor::drawRhythmicTension (const std::vector<bool>& onsets, int tension, EngineRandom& random,
+                                           std::vector<bool>& forcedPulses)
+{
     forcedPulses.assign (onsets.begin(), onsets.end());
 
     const auto n = (int) onsets.size();
-    const auto tension = cache.corvalinRhythmicTension.load();
 
     for (int i = 0; i < n; ++i)
     {
@@ -294,28 +303,6 @@ int MelodyProcessor::noteSelectedBy (float value, int division) const
     const auto n = (int) list->size();
     const auto index = std::isfinite (value) ? juce::jlimit (0, n - 1, (int) (value * (float) n)) : 0;
     return (*list)[(size_t) index];
-}
-
-void MelodyProcessor::collectNoteCandidates (int division)
-{
-    noteCandidates.clear();
-    if (division < 0 || division >= (int) chordSequence.size())
-        return;
-
-    // Automation can cross the two ends of the range; read them in order.
-    const auto a = cache.corvalinRangeBottom.load();
-    const auto b = cache.corvalinRangeTop.load();
-    const auto bottom = std::max (0, std::min (a, b));
-    const auto top = std::min (127, std::max (a, b));
-
-    // Grouped by pitch class in the chord's order, each ascending.
-    for (auto pitchClass : chordSequence[(size_t) division])
-    {
-        if (pitchClass < 0 || pitchClass > 11)
-            continue;
-        for (int note = bottom + (pitchClass - bottom % 12 + 12) % 12; note <= top; note += 12)
-            noteCandidates.push_back (note);
-    }
 }
 
 void MelodyProcessor::toggleDivisionNote (int division)

@@ -33,6 +33,11 @@ void MelodyProcessor::updatePhraseGenerator (bool always)
         return;
     appliedPhraseInputsVersion = version;
 
+    phraseGenerator.applySettings (phraseSettings());
+}
+
+PhraseGenerator::Settings MelodyProcessor::phraseSettings() const
+{
     const auto modeIndex = juce::jlimit (0, (int) phraseModes.size() - 1, cache.phraseMode.load());
     const auto& mode = phraseModes[(size_t) modeIndex];
 
@@ -49,7 +54,7 @@ void MelodyProcessor::updatePhraseGenerator (bool always)
     settings.wordsMin = cache.wordsPerPhraseMin.load();
     settings.wordsMax = cache.wordsPerPhraseMax.load();
     settings.spacing = cache.minPhraseSpacing.load();
-    phraseGenerator.applySettings (settings);
+    return settings;
 }
 
 void MelodyProcessor::requestPlayPhraseNow()

@@ -43,6 +43,23 @@ double safeTempo (double tempo)
 void MelodyProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi,
                                juce::AudioPlayHead* playHead, int midiTonic, double sampleRate)
 {
+    // The host's position is asked for only while the engine follows it.
+    HostPosition host;
+    bool hasHost = false;
+    if (playHead != nullptr && dawSync.load())
+    {
+        if (const auto info = playHead->getPosition())
+        {
+            host = HostPosition::from (*info);
+            hasHost = true;
+        }
+    }
+    processAtPosition (buffer, hostMidi, hasHost ? &host : nullptr, midiTonic, sampleRate);
+}
+
+void MelodyProcessor::processAtPosition (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi,
+                                         const HostPosition* host, int midiTonic, double sampleRate)
+{
     const BlockEngineLock lock (engineMutex);
     blockSize = buffer.getNumSamples();
 
@@ -54,9 +71,12 @@ void MelodyProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
 
     updatePhraseGenerator();
 
-    juce::Optional<juce::AudioPlayHead::PositionInfo> position;
-    if (dawSync.load() && playHead != nullptr)
-        followHost (playHead, position);
+    const HostPosition* position = nullptr;
+    if (dawSync.load() && host != nullptr)
+    {
+        position = host;
+        followHost (*host);
+    }
 
     handleTransitions (hostMidi);
 
@@ -261,17 +281,12 @@ void MelodyProcessor::applyMidiTonic (int midiTonic)
 }
 
 //==============================================================================
-void MelodyProcessor::followHost (juce::AudioPlayHead* playHead, juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
+void MelodyProcessor::followHost (const HostPosition& position)
 {
-    position = playHead->getPosition();
-    if (! position.hasValue())
-        return;
-
-    const auto bpm = position->getBpm();
-    hostBpmValid = bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0;
+    hostBpmValid = position.hasBpm && std::isfinite (position.bpm) && position.bpm > 0.0;
     if (hostBpmValid)
     {
-        hostBpm = *bpm;
+        hostBpm = position.bpm;
         if (std::abs (hostBpm - lastReportedHostBpm.load()) > 0.001)
         {
             lastReportedHostBpm = hostBpm;
@@ -279,8 +294,8 @@ void MelodyProcessor::followHost (juce::AudioPlayHead* playHead, juce::Optional<
         }
     }
 
-    const bool hostIsPlaying = position->getIsPlaying();
-    const bool hostIsRecording = position->getIsRecording();
+    const bool hostIsPlaying = position.playing;
+    const bool hostIsRecording = position.recording;
 
     // Only this thread writes hostPlaying: a store when it changes, not a locked exchange per block.
     const bool nowPlaying = hostIsPlaying || hostIsRecording;
@@ -341,7 +356,7 @@ void MelodyProcessor::endSoundingNotes (juce::MidiBuffer& hostMidi)
 }
 
 //==============================================================================
-void MelodyProcessor::runPulses (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, double sampleRate)
+void MelodyProcessor::runPulses (const HostPosition* position, double sampleRate)
 {
     if (! std::isfinite (sampleRate) || sampleRate <= 0.0)
         sampleRate = 44100.0;
@@ -354,16 +369,16 @@ void MelodyProcessor::runPulses (const juce::Optional<juce::AudioPlayHead::Posit
     // The host's own beat position, when it gives one and the play button did not take over.
     bool followPosition = false;
     double hostBeat = 0.0;
-    if (sync && ! manualStart && position.hasValue())
+    if (sync && ! manualStart && position != nullptr)
     {
-        if (const auto ppq = position->getPpqPosition())
+        if (position->hasPpq)
         {
-            hostBeat = *ppq * multiplier;
+            hostBeat = position->ppq * multiplier;
             followPosition = std::isfinite (hostBeat);
         }
-        else if (const auto samples = position->getTimeInSamples())
+        else if (position->hasSamples)
         {
-            hostBeat = (double) *samples / samplesPerBeat;
+            hostBeat = (double) position->samples / samplesPerBeat;
             followPosition = true;
         }
     }

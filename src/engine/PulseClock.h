@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -43,7 +44,21 @@ struct PulseClock
         const auto margin = 2.0 / samplesPerBeat;
         const auto low = startBeat - margin, high = endBeat + margin;
 
-        for (auto k = firstBeat; k <= lastBeat; ++k)
+        // Only the beats k with some k + onset inside [low, high] can hold one.
+        auto minOnset = onsets.front(), maxOnset = onsets.front();
+        for (auto onset : onsets)
+        {
+            minOnset = std::min (minOnset, onset);
+            maxOnset = std::max (maxOnset, onset);
+        }
+        auto fromBeat = firstBeat, toBeat = lastBeat;
+        if (std::isfinite (minOnset) && std::isfinite (maxOnset))
+        {
+            fromBeat = std::max (firstBeat, (std::int64_t) std::floor (low - maxOnset));
+            toBeat = std::min (lastBeat, (std::int64_t) std::floor (high - minOnset));
+        }
+
+        for (auto k = fromBeat; k <= toBeat; ++k)
         {
             for (size_t i = 0; i < onsets.size(); ++i)
             {

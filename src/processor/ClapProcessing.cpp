@@ -1,5 +1,6 @@
 #include "CorvalinAudioProcessor.h"
 
+#include "processor/ClapHostPosition.h"
 #include "platform/clap/ClapMidiConversion.h"
 
 #include <optional>
@@ -97,7 +98,12 @@ void CorvalinAudioProcessor::processClapDirect (const clap_process* process) noe
 
     // The engine makes no sound and only reads the buffer's length: no channel to clear.
     juce::AudioBuffer<float> audio (clapScratchAudio.getArrayOfWritePointers(), 0, frames);
-    engine.process (audio, clapScratchMidi, getPlayHead(), midiTonic, getSampleRate());
+    // The transport read straight from the host's event, not through JUCE's whole PositionInfo.
+    HostPosition host;
+    const bool hasHost = process->transport != nullptr && engine.isDawSyncEnabled();
+    if (hasHost)
+        host = clapHostPosition (*process->transport, getSampleRate());
+    engine.processAtPosition (audio, clapScratchMidi, hasHost ? &host : nullptr, midiTonic, getSampleRate());
 
     if (auto* out = process->out_events; out != nullptr && out->try_push != nullptr && ! clapScratchMidi.isEmpty())
     {

@@ -1,6 +1,7 @@
 #include "NoteBalance.h"
 #include "music/Identifiers.h"
 #include "support/EngineFixture.h"
+#include "support/MelodyTestAccess.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -395,4 +396,45 @@ TEST (EngineLoop, NoteListsBuiltAheadPlayAsListsBuiltByTheBlock)
     for (size_t i = 0; i < played.size(); ++i)
         ASSERT_EQ (describe (played[i]), describe (expected[i])) << i;
     EXPECT_EQ (ahead.divisionNotes(), inBlock.divisionNotes());
+}
+
+// Preparing and restoring rehearse the first block of playback on generators and lists of their
+// own: an engine that rehearses before it starts and again and again while it plays plays note
+// for note what an engine that never rehearses plays, in the loop (rolls, novelty, rhythmic
+// tension) and in the melody.
+TEST (EngineLoop, RehearsingTheFirstBlockChangesNoNote)
+{
+    for (const bool melody : { false, true })
+    {
+        EngineFixture plain, rehearsed; // one shared state
+        setUpLoop (plain);
+        for (auto* f : { &plain, &rehearsed })
+        {
+            f->setParameter (f->parameters.corvalinDensity, 80);
+            f->setParameter (f->parameters.corvalinNovelty, 40);
+            f->setParameter (f->parameters.corvalinRhythmicTension, 60);
+            f->setTreeProperty (IDs::melodyOutput, melody);
+        }
+
+        MelodyTestAccess access (*rehearsed.engine);
+        access.rehearseFirstBlock();
+        for (auto* f : { &plain, &rehearsed })
+            f->start();
+        for (int block = 0; block < 4 * (int) cycle / 512; ++block)
+        {
+            if (block % 7 == 0)
+                access.rehearseFirstBlock();
+            plain.runBlock (512);
+            rehearsed.runBlock (512);
+        }
+
+        const auto played = rehearsed.events;
+        const auto expected = plain.events;
+        ASSERT_GT (expected.size(), 40u) << melody;
+        ASSERT_EQ (played.size(), expected.size()) << melody;
+        for (size_t i = 0; i < played.size(); ++i)
+            ASSERT_EQ (describe (played[i]) + " ch " + juce::String (played[i].message.getChannel()),
+                       describe (expected[i]) + " ch " + juce::String (expected[i].message.getChannel()))
+                << melody << " event " << i;
+    }
 }

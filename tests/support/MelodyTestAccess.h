@@ -18,6 +18,7 @@ public:
     bool playPhraseNowRequested() const { return engine.playPhraseNowRequested; }
     bool muted() const { return engine.instanceMute.load(); }
     PhraseGenerator& generator() { return engine.phraseGenerator; }
+    void rehearseFirstBlock() { engine.rehearseFirstBlock(); } // message thread
     // The note fixed for a division, -1 none, -2 beyond the list. Caller holds engineMutex or
     // runs the blocks itself.
     int divisionNote (int division) const

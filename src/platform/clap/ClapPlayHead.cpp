@@ -1,10 +1,28 @@
 #include "ClapPlayHead.h"
 
+#include <cmath>
+
 namespace
 {
-double beats (clap_beattime t) noexcept { return (double) t / (double) CLAP_BEATTIME_FACTOR; }
-double seconds (clap_sectime t) noexcept { return (double) t / (double) CLAP_SECTIME_FACTOR; }
+double beats (clap_beattime t) noexcept { return ClapPlayHead::toBeats (t); }
+double seconds (clap_sectime t) noexcept { return ClapPlayHead::toSeconds (t); }
 } // namespace
+
+std::int64_t ClapPlayHead::toSamples (clap_sectime t, double sampleRate) noexcept
+{
+    const auto x = toSeconds (t) * sampleRate;
+    // Below 2^52 the part after the point is exact; beyond (or not a number) the library decides.
+    if (! (std::abs (x) < 4.0e15))
+        return (std::int64_t) std::llround (x);
+
+    auto whole = (std::int64_t) x; // toward zero
+    const auto rest = x - (double) whole;
+    if (rest >= 0.5)
+        ++whole;
+    else if (rest <= -0.5)
+        --whole;
+    return whole;
+}
 
 void ClapPlayHead::update (const clap_event_transport* transport) noexcept
 {
@@ -42,9 +60,8 @@ juce::AudioPlayHead::PositionInfo ClapPlayHead::toPositionInfo (const clap_event
 
     if (has (CLAP_TRANSPORT_HAS_SECONDS_TIMELINE))
     {
-        const auto secs = seconds (t.song_pos_seconds);
-        info.setTimeInSeconds (secs);
-        info.setTimeInSamples ((int64_t) std::llround (secs * sampleRate));
+        info.setTimeInSeconds (seconds (t.song_pos_seconds));
+        info.setTimeInSamples (toSamples (t.song_pos_seconds, sampleRate));
     }
 
     info.setIsPlaying (has (CLAP_TRANSPORT_IS_PLAYING));

@@ -18,6 +18,12 @@ public:
 
     static PositionInfo toPositionInfo (const clap_event_transport& transport, double sampleRate) noexcept;
 
+    static double toBeats (clap_beattime t) noexcept { return (double) t / (double) CLAP_BEATTIME_FACTOR; }
+    static double toSeconds (clap_sectime t) noexcept { return (double) t / (double) CLAP_SECTIME_FACTOR; }
+    // The sample at a song position, rounded half away from zero as std::llround does, without
+    // its library call (the audio thread asks every block).
+    static std::int64_t toSamples (clap_sectime t, double sampleRate) noexcept;
+
 private:
     clap_event_transport current {};
     bool hasTransport = false;

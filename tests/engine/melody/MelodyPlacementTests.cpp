@@ -174,3 +174,39 @@ TEST (MelodyPlacement, NoMelodyNoteOutlivesStopOrOutputSwitch)
         EXPECT_EQ (balance.unmatchedOffs, 0);
     }
 }
+
+// Preparing and refreshing from a restored state run the phrase code on a generator of their
+// own, to bring it into the caches before the first block: the melody that plays afterwards is
+// note for note the one that plays without them.
+TEST (MelodyPlacement, PreparingAndRefreshingLeaveThePlayedMelodyAlone)
+{
+    for (const int mode : { solo, fixEnding })
+    {
+        const auto play = [mode] (bool prepare)
+        {
+            MelodyRun run (mode, 77);
+            if (prepare)
+            {
+                run.engine->prepareToPlay();
+                run.engine->refreshFromState();
+                run.runBlock (MelodyRun::blockSize);
+                run.engine->prepareToPlay();
+            }
+            run.startPlaying();
+            run.runDivisions (96);
+            return run.heardNotes (run.startTime);
+        };
+
+        const auto plain = play (false);
+        const auto prepared = play (true);
+        ASSERT_GT (plain.size(), 12u) << mode;
+        ASSERT_EQ (prepared.size(), plain.size()) << mode;
+        for (size_t i = 0; i < plain.size(); ++i)
+        {
+            EXPECT_EQ (prepared[i].start, plain[i].start) << mode << " note " << i;
+            EXPECT_EQ (prepared[i].end, plain[i].end) << mode << " note " << i;
+            EXPECT_EQ (prepared[i].pitch, plain[i].pitch) << mode << " note " << i;
+            EXPECT_EQ (prepared[i].velocity, plain[i].velocity) << mode << " note " << i;
+        }
+    }
+}

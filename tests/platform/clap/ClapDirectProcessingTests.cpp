@@ -71,13 +71,16 @@ struct Rig
         return notes;
     }
 
-    // One block through the direct CLAP path into a stereo output of blockSize samples.
+    // One block through the direct CLAP path into a stereo output of blockSize samples; the
+    // play head's position goes in as the CLAP transport, which is what that path follows.
     clap_process_status directBlock (const InputEvents& in, OutputEvents& out, std::vector<float>& left,
                                      std::vector<float>& right)
     {
         float* channels[2] { left.data(), right.data() };
         clap_audio_buffer buffer { channels, nullptr, 2, 0, 0 };
-        const auto process = makeProcessCall (blockSize, buffer, in.get(), out.get());
+        const auto transport = makeTransportEvent (playHead.samples, 48000.0, 120.0, playHead.playing);
+        auto process = makeProcessCall (blockSize, buffer, in.get(), out.get());
+        process.transport = &transport;
         return processor->clap_direct_process (&process);
     }
 
