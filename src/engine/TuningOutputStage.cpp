@@ -12,6 +12,13 @@ TuningOutputStage::TuningOutputStage (CorvalinTuning& tuningToUse)
 
 bool TuningOutputStage::configurationChanged (bool active, double bendRange)
 {
+    // Most blocks: nothing moved, and the table need not be read and compared.
+    const auto version = tuning.getVersion();
+    if (versionSeen && version == lastVersion && active == lastActive && bendRange == lastBendRange)
+        return false;
+    versionSeen = true;
+    lastVersion = version;
+
     const auto table = tuning.getTable();
     const auto& cents = table.cents;
     const int tonic = table.tonic;
@@ -29,6 +36,19 @@ bool TuningOutputStage::configurationChanged (bool active, double bendRange)
 
 void TuningOutputStage::process (juce::MidiBuffer& midi, bool active, double bendRange)
 {
+    if (active)
+    {
+        if (! tuning.enabled.load())
+            active = false;
+        else
+            tuning.pitchBendRange = bendRange;
+        range = bendRange;
+    }
+
+    // Most blocks: no MIDI, no reset asked for, no bend to bring back: nothing to write.
+    if (midi.isEmpty() && ! tuning.resetPending.load (std::memory_order_relaxed) && (active || ! centredBendDue()))
+        return;
+
     auto& out = tuning.outputBuffer;
     out.clear();
     table = tuning.getTable();
@@ -41,15 +61,6 @@ void TuningOutputStage::process (juce::MidiBuffer& midi, bool active, double ben
         for (int channel = 1; channel <= 16; ++channel)
             out.addEvent (juce::MidiMessage::controllerEvent (channel, 123, 0), 0);
         tuning.resetNoteTable();
-    }
-
-    if (active)
-    {
-        if (! tuning.enabled.load())
-            active = false;
-        else
-            tuning.pitchBendRange = bendRange;
-        range = bendRange;
     }
 
     for (const auto metadata : midi)
@@ -154,6 +165,14 @@ void TuningOutputStage::addNoteOff (juce::MidiBuffer& out, int channel, int key,
 
     out.addEvent (juce::MidiMessage::noteOff (channel, outKey, (juce::uint8) std::min (velocity, 127)), sample);
     lastEndSample[(size_t) channel - 1] = sample;
+}
+
+bool TuningOutputStage::centredBendDue() const noexcept
+{
+    for (size_t c = 0; c < 16; ++c)
+        if (bentByStage[c] && retunedPerChannel[c] <= 0)
+            return true;
+    return false;
 }
 
 void TuningOutputStage::resetCentredBends (juce::MidiBuffer& out)

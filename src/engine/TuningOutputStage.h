@@ -31,6 +31,7 @@ private:
     void addNoteOn (juce::MidiBuffer& out, int channel, int key, int velocity, int sample, bool active);
     void addNoteOff (juce::MidiBuffer& out, int channel, int key, int velocity, int sample, bool active);
     void resetCentredBends (juce::MidiBuffer& out);
+    bool centredBendDue() const noexcept; // resetCentredBends would write something
 
     static size_t index (int channel, int key) { return (size_t) ((channel - 1) * 128 + key); }
 
@@ -47,6 +48,8 @@ private:
     int soundingCount = 0;
 
     bool lastActive = false;
+    bool versionSeen = false;
+    unsigned lastVersion = 0; // the tuning's version at the previous configurationChanged
     double lastBendRange = 0.0;
     int lastTonic = -1;
     std::array<double, 12> lastCents {};

@@ -41,6 +41,9 @@ public:
 
     // Any thread, lock-free: the last table published, whole.
     TuningTable getTable() const;
+    // Moves with every change of the table: a reader that saw the same value before and read
+    // the table after it has that table still. Any thread.
+    unsigned getVersion() const noexcept { return sequence.load (std::memory_order_acquire); }
     std::array<double, 12> getCents() const { return getTable().cents; }
     int getTonic() const { return getTable().tonic; }
 
