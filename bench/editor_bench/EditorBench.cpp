@@ -239,7 +239,7 @@ int main (int argc, char** argv)
             sections = juce::StringArray::fromTokens (argv[++i], ",", "");
         else
         {
-            std::printf ("usage: editor_bench [--repeats N] [--busy-seconds S] [--sections open,repaint,tick,busy,busy-grid,busy-sliders,memory,profile] [--profile-scale S]\n");
+            std::printf ("usage: editor_bench [--repeats N] [--busy-seconds S] [--sections open,repaint,tick,busy,busy-grid,busy-sliders,busy-stopped,memory,profile] [--profile-scale S]\n");
             return arg == "--help" ? 0 : 2;
         }
     }
@@ -271,6 +271,8 @@ int main (int argc, char** argv)
                 playheadTick (scale, sliders);
     if (wanted ("busy-sliders"))
         busyShare ("message thread busy, pitch sliders, playing", true, true, true, "budget 5 %");
+    if (wanted ("busy-stopped"))
+        busyShare ("message thread busy, editor open, stopped", true, false, false, "budget 1 %");
     if (wanted ("busy-grid"))
         busyShare ("message thread busy, grid view, playing", true, false, true, "budget 5 %");
     if (wanted ("busy"))

@@ -123,9 +123,16 @@ void DivisionPitchSliders::setDivisionStates (const std::vector<bool>& empty, co
     for (int i = 0; i < numSliders; ++i)
     {
         auto& s = *sliders[(size_t) i];
+        // An empty division's slider fades through its look-and-feel's colours: a component
+        // alpha would paint it through a transparency layer at every repaint.
+        const auto dimming = flag (muted, i) || ! flag (empty, i) ? 1.0f : 0.4f;
+        if (s.dimming != dimming)
+        {
+            s.dimming = dimming;
+            s.repaint();
+        }
         if (flag (muted, i))
         {
-            s.setAlpha (1.0f);
             s.setEnabled (false);
             if (! s.mutedLook)
             {
@@ -137,7 +144,6 @@ void DivisionPitchSliders::setDivisionStates (const std::vector<bool>& empty, co
         }
         else
         {
-            s.setAlpha (flag (empty, i) ? 0.4f : 1.0f);
             s.setEnabled (true);
             if (s.mutedLook)
             {
@@ -148,7 +154,7 @@ void DivisionPitchSliders::setDivisionStates (const std::vector<bool>& empty, co
             }
         }
     }
-    // Each slider whose alpha, enablement or colour changed has repainted itself (and the glows
+    // Each slider whose fading, enablement or colour changed has repainted itself (and the glows
     // over it with it): the engine's empty divisions change while the loop plays, and a whole
     // strip at every step would cost more than all the rest of a playhead step.
 }
@@ -246,6 +252,34 @@ void DivisionPitchSliders::paintOverChildren (juce::Graphics& g)
     g.setOpacity (1.0f);
 }
 
+namespace
+{
+// Cuts a picture down to its pixels that are not fully transparent; returns where the rest
+// starts in the old picture.
+juce::Point<int> cropToVisible (juce::Image& image)
+{
+    int left = image.getWidth(), right = -1, top = image.getHeight(), bottom = -1;
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                if (pixels.getPixelColour (x, y).getAlpha() != 0)
+                {
+                    left = juce::jmin (left, x);
+                    right = juce::jmax (right, x);
+                    top = juce::jmin (top, y);
+                    bottom = juce::jmax (bottom, y);
+                }
+    }
+    if (right < 0) // nothing visible: keep one pixel, it draws nothing
+        right = left = bottom = top = 0;
+    const juce::Rectangle<int> visible (left, top, right - left + 1, bottom - top + 1);
+    if (visible != image.getBounds())
+        image = image.getClippedImage (visible).createCopy();
+    return visible.getPosition();
+}
+} // namespace
+
 const DivisionPitchSliders::SliderGlowImages& DivisionPitchSliders::glowFor (size_t key, float s)
 {
     if (auto found = glowCache.find (key); found != glowCache.end())
@@ -276,6 +310,8 @@ const DivisionPitchSliders::SliderGlowImages& DivisionPitchSliders::glowFor (siz
         juce::Graphics gt (images.thumb);
         blur::DropShadow (bright, juce::roundToInt (12.0f * s), {}, 4).render (gt, thumb);
     }
+    images.columnOrigin = cropToVisible (images.column);
+    images.thumbOrigin = cropToVisible (images.thumb);
     ++glowRenderCount;
     return glowCache.emplace (key, std::move (images)).first->second;
 }
@@ -291,11 +327,15 @@ void DivisionPitchSliders::drawGlow (juce::Graphics& g, int d, float alpha, floa
     const auto thumbH = thumbHeightMetric;
     const auto ty = (float) slider.getY() + (float) slider.getPositionOfValue (slider.getValue());
 
-    const auto place = [&g, &images] (const juce::Image& image, juce::Rectangle<float> destination)
+    const auto place = [&g, &images] (const juce::Image& image, juce::Point<int> origin, juce::Rectangle<float> destination)
     {
-        g.drawImageTransformed (image, glowPlacement (destination.getPosition(), images.scale));
+        // The cut-off border is a whole number of physical pixels, so the picture lands where
+        // its uncut pixels would.
+        g.drawImageTransformed (image, glowPlacement (destination.getPosition(), images.scale)
+                                           .translated (origin.toFloat() / images.scale));
     };
     g.setOpacity (juce::jlimit (0.0f, 1.0f, alpha));
-    place (images.column, { cx - (tw + 16.0f) * 0.5f, (float) slider.getY() - 8.0f, tw + 16.0f, (float) slider.getHeight() + 16.0f });
-    place (images.thumb, juce::Rectangle<float> (thumbW + 32.0f, thumbH + 32.0f).withCentre ({ cx, ty }));
+    place (images.column, images.columnOrigin,
+           { cx - (tw + 16.0f) * 0.5f, (float) slider.getY() - 8.0f, tw + 16.0f, (float) slider.getHeight() + 16.0f });
+    place (images.thumb, images.thumbOrigin, juce::Rectangle<float> (thumbW + 32.0f, thumbH + 32.0f).withCentre ({ cx, ty }));
 }

@@ -53,6 +53,9 @@ public:
         juce::Image column, thumb;
         int columnMargin = 8, thumbMargin = 16;
         float scale = 1.0f;
+        // Where each picture starts inside its rendered area, in physical pixels: the blur leaves
+        // transparent borders, which are cut off (drawing them would blend nothing at every step).
+        juce::Point<int> columnOrigin, thumbOrigin;
     };
 
     std::function<void (int division)> onDivisionClicked;

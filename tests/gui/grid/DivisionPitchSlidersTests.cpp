@@ -139,14 +139,15 @@ TEST_F (DivisionPitchSlidersTest, MutedAndEmptyLooks)
     EXPECT_FALSE (slider.isEnabled());
     EXPECT_TRUE (slider.mutedLook);
     EXPECT_EQ (slider.findColour (juce::Slider::trackColourId), juce::Colour (0xFF808080));
-    EXPECT_FLOAT_EQ (strip.getSlider (6).getAlpha(), 0.4f);
+    EXPECT_FLOAT_EQ (strip.getSlider (6).dimming, 0.4f);
+    EXPECT_FLOAT_EQ (strip.getSlider (6).getAlpha(), 1.0f) << "faded by its colours, not through a layer";
     EXPECT_TRUE (strip.getSlider (6).isEnabled()) << "a division without a note stays usable";
 
     strip.setDivisionStates ({}, {});
     EXPECT_TRUE (slider.isEnabled());
     EXPECT_FALSE (slider.mutedLook);
     EXPECT_EQ (slider.findColour (juce::Slider::trackColourId), juce::Colours::orange);
-    EXPECT_FLOAT_EQ (strip.getSlider (6).getAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ (strip.getSlider (6).dimming, 1.0f);
 }
 
 TEST_F (DivisionPitchSlidersTest, AccessibilityOfEachSlider)
