@@ -189,7 +189,7 @@ bool DivisionPitchSliders::updateFades()
         return false;
     const auto now = clock();
     for (const auto& fade : fades)
-        repaintDivision (fade.division);
+        repaintGlow (fade.division);
     fades.erase (std::remove_if (fades.begin(), fades.end(),
                                  [now] (Fade& fade)
                                  {
@@ -214,6 +214,30 @@ void DivisionPitchSliders::repaintDivision (int division)
     const auto half = juce::jmax (thumbWidth + 32.0, juce::jmin (0.25 * sliderWidth(), 6.0) + 16.0) * 0.5 + 1.0;
     const auto cx = s.getX() + s.getWidth() * 0.5;
     repaint (juce::Rectangle<double> (cx - half, 0.0, 2.0 * half, (double) getHeight()).getSmallestIntegerContainer());
+}
+
+DivisionPitchSliders::GlowAreas DivisionPitchSliders::glowAreas (int division) const
+{
+    const auto& s = *sliders[(size_t) division];
+    const auto w = (float) sliderWidth();
+    const auto tw = juce::jmin (0.25f * w, 6.0f);
+    const auto cx = (float) s.getX() + (float) s.getWidth() * 0.5f;
+    const auto thumbW = juce::jmin (w, thumbWidthMetric);
+    const auto ty = (float) s.getY() + (float) s.getPositionOfValue (s.getValue());
+    return { { cx - (tw + 16.0f) * 0.5f, (float) s.getY() - 8.0f, tw + 16.0f, (float) s.getHeight() + 16.0f },
+             juce::Rectangle<float> (thumbW + 32.0f, thumbHeightMetric + 32.0f).withCentre ({ cx, ty }) };
+}
+
+void DivisionPitchSliders::repaintGlow (int division)
+{
+    if (division < 0 || division >= numSliders)
+        return;
+    // Where drawGlow places its two pictures, a pixel wider for their shift onto whole physical
+    // pixels. A fading glow repaints at 60 Hz, and the strip's full height over the thumb's
+    // glow width is more than twice their area.
+    const auto areas = glowAreas (division);
+    for (const auto& area : { areas.column, areas.thumb })
+        repaint (area.expanded (1.0f).getSmallestIntegerContainer());
 }
 
 void DivisionPitchSliders::emptyGlowCache()
@@ -297,7 +321,7 @@ const DivisionPitchSliders::SliderGlowImages& DivisionPitchSliders::glowFor (siz
     {
         return juce::Image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt (width)), juce::jmax (1, juce::roundToInt (height)), true);
     };
-    SliderGlowImages images { image ((tw + 16.0f) * s, (h + 16.0f) * s), image ((thumbW + 32.0f) * s, (thumbH + 32.0f) * s), 8, 16, s };
+    SliderGlowImages images { image ((tw + 16.0f) * s, (h + 16.0f) * s), image ((thumbW + 32.0f) * s, (thumbH + 32.0f) * s), 8, 16, s, {}, {} };
 
     juce::Path track, thumb;
     track.addRoundedRectangle (8.0f * s, 8.0f * s, tw * s, h * s, tw * s / 2.0f);
@@ -318,15 +342,8 @@ const DivisionPitchSliders::SliderGlowImages& DivisionPitchSliders::glowFor (siz
 
 void DivisionPitchSliders::drawGlow (juce::Graphics& g, int d, float alpha, float s)
 {
-    const auto& slider = *sliders[(size_t) d];
     const auto& images = glowFor (divisionColourIndex[(size_t) d], s);
-    const auto w = (float) sliderWidth();
-    const auto tw = juce::jmin (0.25f * w, 6.0f);
-    const auto cx = (float) slider.getX() + (float) slider.getWidth() * 0.5f;
-    const auto thumbW = juce::jmin (w, thumbWidthMetric);
-    const auto thumbH = thumbHeightMetric;
-    const auto ty = (float) slider.getY() + (float) slider.getPositionOfValue (slider.getValue());
-
+    const auto areas = glowAreas (d);
     const auto place = [&g, &images] (const juce::Image& image, juce::Point<int> origin, juce::Rectangle<float> destination)
     {
         // The cut-off border is a whole number of physical pixels, so the picture lands where
@@ -335,7 +352,6 @@ void DivisionPitchSliders::drawGlow (juce::Graphics& g, int d, float alpha, floa
                                            .translated (origin.toFloat() / images.scale));
     };
     g.setOpacity (juce::jlimit (0.0f, 1.0f, alpha));
-    place (images.column, images.columnOrigin,
-           { cx - (tw + 16.0f) * 0.5f, (float) slider.getY() - 8.0f, tw + 16.0f, (float) slider.getHeight() + 16.0f });
-    place (images.thumb, images.thumbOrigin, juce::Rectangle<float> (thumbW + 32.0f, thumbH + 32.0f).withCentre ({ cx, ty }));
+    place (images.column, images.columnOrigin, areas.column);
+    place (images.thumb, images.thumbOrigin, areas.thumb);
 }

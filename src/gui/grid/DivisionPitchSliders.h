@@ -34,6 +34,9 @@ public:
     void emptyGlowCache();
     // The part of the strip a division's slider and glows cover.
     void repaintDivision (int division);
+    // Only where a division's glows lie (its track's and its thumb's), for a glow that appears,
+    // fades or goes while the slider stays as it is.
+    void repaintGlow (int division);
 
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
@@ -82,6 +85,12 @@ public:
 private:
     void dragOutside (const DivisionPitchSlider& from, const juce::MouseEvent& e);
     void drawGlow (juce::Graphics& g, int division, float alpha, float scale);
+    // Where a division's two glow pictures go, in the strip's coordinates.
+    struct GlowAreas
+    {
+        juce::Rectangle<float> column, thumb;
+    };
+    GlowAreas glowAreas (int division) const;
     const SliderGlowImages& glowFor (size_t key, float scale);
     int sliderWidth() const noexcept;
 

@@ -66,9 +66,37 @@ CustomKeyboardComponent::CustomKeyboardComponent (CorvalinAudioProcessor& p, con
         std::vector<juce::Identifier> { IDs::hoveredRow, IDs::phraseBeginningAdjustmentActive, IDs::phraseEndingAdjustmentActive },
         [this] { updateHighlight(); });
     attachToSharedState();
+
+    // JUCE's keyboard checks its state for changed keys 20 times a second for as long as it
+    // exists, sounding or not; an open editor would wake the host's message thread for nothing
+    // while the transport stands. The state tells its listeners of every note on and off (on
+    // the message thread, where the processor replays them), so the check runs only then.
+    keyStatePolling().stopTimer();
+    processor.outputKeyboardState.addListener (&keyStateWatch);
 }
 
-CustomKeyboardComponent::~CustomKeyboardComponent() = default;
+CustomKeyboardComponent::~CustomKeyboardComponent()
+{
+    processor.outputKeyboardState.removeListener (&keyStateWatch);
+    cancelPendingUpdate();
+}
+
+juce::Timer& CustomKeyboardComponent::keyStatePolling()
+{
+    // The timer is a private base of juce::MidiKeyboardComponent; only a C-style cast reaches it.
+    return (juce::Timer&) static_cast<juce::MidiKeyboardComponent&> (*this);
+}
+
+bool CustomKeyboardComponent::pollsKeyStates() const
+{
+    return const_cast<CustomKeyboardComponent*> (this)->keyStatePolling().isTimerRunning();
+}
+
+void CustomKeyboardComponent::handleAsyncUpdate()
+{
+    // What JUCE's check does: repaints the keys whose drawn state differs from the state's.
+    juce::MidiKeyboardComponent::timerCallback();
+}
 
 void CustomKeyboardComponent::attachToSharedState()
 {

@@ -198,3 +198,50 @@ TEST_F (DivisionPitchSlidersTest, GlowsFollowThePlayheadAndAreCachedPerColour)
     strip.createComponentSnapshot (strip.getLocalBounds(), true, 2.0f);
     EXPECT_EQ (strip.glowRenderCount, 2);
 }
+
+TEST_F (DivisionPitchSlidersTest, AFadingGlowRepaintsEveryPixelItChanges)
+{
+    for (int i = 0; i < 16; ++i)
+        strip.getSlider (i).setValue (i % 2 == 0 ? 0.2 : 0.9, juce::sendNotificationSync);
+    editortest::moveTo (strip); // on the desktop: repaints travel through the window
+
+    // A transparent layer over the strip records what the window repaints.
+    struct RepaintSpy : juce::Component
+    {
+        void paint (juce::Graphics& g) override { painted.add (g.getClipBounds()); }
+        juce::RectangleList<int> painted;
+    } spy;
+    spy.setInterceptsMouseClicks (false, false);
+    strip.addAndMakeVisible (spy);
+    spy.setBounds (strip.getLocalBounds());
+
+    juce::uint32 now = 1000;
+    strip.clock = [&now] { return now; };
+    for (const auto scale : { 1.0f, 1.5f })
+    {
+        strip.fades.clear();
+        strip.addFade (5);
+        const auto before = strip.createComponentSnapshot (strip.getLocalBounds(), true, scale);
+        editortest::pumpMessages (20);
+        spy.painted.clear();
+        now += 200; // two thirds of the fade: fainter
+        ASSERT_TRUE (strip.updateFades());
+        ASSERT_TRUE (editortest::pumpUntil ([&] { return ! spy.painted.isEmpty(); }));
+        const auto repainted = spy.painted; // before the snapshot below paints the spy too
+        const auto after = strip.createComponentSnapshot (strip.getLocalBounds(), true, scale);
+
+        int changed = 0;
+        for (int y = 0; y < before.getHeight(); ++y)
+            for (int x = 0; x < before.getWidth(); ++x)
+                if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                {
+                    ++changed;
+                    const auto logical = juce::Point<int> ((int) std::floor ((float) x / scale), (int) std::floor ((float) y / scale));
+                    EXPECT_TRUE (repainted.containsPoint (logical)) << scale << ": " << x << ", " << y;
+                }
+        EXPECT_GT (changed, 50) << "the glow faded";
+        EXPECT_LT (repainted.getBounds().getWidth(), 60) << "one division's glows, not the strip";
+
+    }
+    strip.removeChildComponent (&spy);
+}

@@ -224,3 +224,34 @@ TEST_F (KeyboardRangeTest, TheRestingPictureFollowsTheRangeAndSoundingKeys)
     processor.outputKeyboardState.noteOff (1, 64, 0.0f);
     EXPECT_EQ (whiteKeyColour (64), inRange);
 }
+
+TEST_F (KeyboardRangeTest, ASoundingKeyRepaintsWithoutAPollingTimer)
+{
+    auto& keyboard = range.keyboard;
+    EXPECT_FALSE (keyboard.pollsKeyStates()) << "nothing wakes the message thread while no note changes";
+
+    // A transparent layer over the keyboard sees which areas the window repaints.
+    struct RepaintSpy : juce::Component
+    {
+        void paint (juce::Graphics& g) override { painted.add (g.getClipBounds()); }
+        juce::RectangleList<int> painted;
+    } spy;
+    spy.setInterceptsMouseClicks (false, false);
+    range.addAndMakeVisible (spy);
+    spy.setBounds (keyboard.getBounds());
+    editortest::pumpMessages (20);
+
+    for (const auto on : { true, false })
+    {
+        spy.painted.clear();
+        // As the processor replays its output on the message thread.
+        if (on)
+            processor.outputKeyboardState.noteOn (1, 64, 1.0f);
+        else
+            processor.outputKeyboardState.noteOff (1, 64, 0.0f);
+        const auto key = keyboard.getRectangleForKey (64).getSmallestIntegerContainer();
+        EXPECT_TRUE (editortest::pumpUntil ([&] { return spy.painted.intersects (key); }, 1000)) << on;
+        EXPECT_FALSE (keyboard.pollsKeyStates());
+    }
+    range.removeChildComponent (&spy);
+}
