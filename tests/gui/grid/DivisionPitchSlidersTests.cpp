@@ -214,6 +214,9 @@ TEST_F (DivisionPitchSlidersTest, AFadingGlowRepaintsEveryPixelItChanges)
     spy.setInterceptsMouseClicks (false, false);
     strip.addAndMakeVisible (spy);
     spy.setBounds (strip.getLocalBounds());
+    // The window's first paint, whenever the X server asks for it, is not the fade's.
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! spy.painted.isEmpty(); }));
+    editortest::pumpMessages (50);
 
     juce::uint32 now = 1000;
     strip.clock = [&now] { return now; };
