@@ -2,6 +2,7 @@
 
 #include "gui/grid/DivisionPitchSliders.h"
 #include "support/EditorTestHarness.h"
+#include "support/RepaintSpy.h"
 
 namespace
 {
@@ -205,15 +206,7 @@ TEST_F (DivisionPitchSlidersTest, AFadingGlowRepaintsEveryPixelItChanges)
         strip.getSlider (i).setValue (i % 2 == 0 ? 0.2 : 0.9, juce::sendNotificationSync);
     editortest::moveTo (strip); // on the desktop: repaints travel through the window
 
-    // A transparent layer over the strip records what the window repaints.
-    struct RepaintSpy : juce::Component
-    {
-        void paint (juce::Graphics& g) override { painted.add (g.getClipBounds()); }
-        juce::RectangleList<int> painted;
-    } spy;
-    spy.setInterceptsMouseClicks (false, false);
-    strip.addAndMakeVisible (spy);
-    spy.setBounds (strip.getLocalBounds());
+    editortest::RepaintSpy spy (strip);
     // The window's first paint, whenever the X server asks for it, is not the fade's.
     ASSERT_TRUE (editortest::pumpUntil ([&] { return ! spy.painted.isEmpty(); }));
     editortest::pumpMessages (50);
@@ -246,5 +239,4 @@ TEST_F (DivisionPitchSlidersTest, AFadingGlowRepaintsEveryPixelItChanges)
         EXPECT_LT (repainted.getBounds().getWidth(), 60) << "one division's glows, not the strip";
 
     }
-    strip.removeChildComponent (&spy);
 }

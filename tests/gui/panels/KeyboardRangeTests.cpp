@@ -2,6 +2,7 @@
 
 #include "gui/framework/GridColours.h"
 #include "gui/panels/KeyboardRangeComponent.h"
+#include "support/RepaintSpy.h"
 #include "music/HarmonicTypes.h"
 #include "music/Identifiers.h"
 
@@ -230,15 +231,7 @@ TEST_F (KeyboardRangeTest, ASoundingKeyRepaintsWithoutAPollingTimer)
     auto& keyboard = range.keyboard;
     EXPECT_FALSE (keyboard.pollsKeyStates()) << "nothing wakes the message thread while no note changes";
 
-    // A transparent layer over the keyboard sees which areas the window repaints.
-    struct RepaintSpy : juce::Component
-    {
-        void paint (juce::Graphics& g) override { painted.add (g.getClipBounds()); }
-        juce::RectangleList<int> painted;
-    } spy;
-    spy.setInterceptsMouseClicks (false, false);
-    range.addAndMakeVisible (spy);
-    spy.setBounds (keyboard.getBounds());
+    editortest::RepaintSpy spy (keyboard);
     editortest::pumpMessages (20);
 
     for (const auto on : { true, false })
@@ -253,5 +246,4 @@ TEST_F (KeyboardRangeTest, ASoundingKeyRepaintsWithoutAPollingTimer)
         EXPECT_TRUE (editortest::pumpUntil ([&] { return spy.painted.intersects (key); }, 1000)) << on;
         EXPECT_FALSE (keyboard.pollsKeyStates());
     }
-    range.removeChildComponent (&spy);
 }
