@@ -164,7 +164,8 @@ void playheadTick (double scale, bool pitchSliders)
 }
 
 // The message thread's busy share while a host thread processes blocks in real time.
-void busyShare (const char* label, bool editorOpen, bool pitchSliders, bool playing, const char* budget)
+// `emptyWindow`: a window of the editor's size without the editor instead of none.
+void busyShare (const char* label, bool editorOpen, bool pitchSliders, bool playing, const char* budget, bool emptyWindow = false)
 {
     std::vector<double> shares;
     for (int i = 0; i < juce::jmax (3, repeats / 2); ++i)
@@ -174,6 +175,8 @@ void busyShare (const char* label, bool editorOpen, bool pitchSliders, bool play
         HostWindow window;
         if (editorOpen)
             window.open (processor);
+        else if (emptyWindow)
+            window.openEmpty (800, 640);
         {
             AudioThread audio (processor, playing);
             // Let the loop start and the first repaints pass before measuring.
@@ -272,7 +275,10 @@ int main (int argc, char** argv)
     if (wanted ("busy-sliders"))
         busyShare ("message thread busy, pitch sliders, playing", true, true, true, "budget 5 %");
     if (wanted ("busy-stopped"))
+    {
         busyShare ("message thread busy, editor open, stopped", true, false, false, "budget 1 %");
+        busyShare ("message thread busy, empty window, stopped", false, false, false, "", true);
+    }
     if (wanted ("busy-grid"))
         busyShare ("message thread busy, grid view, playing", true, false, true, "budget 5 %");
     if (wanted ("busy"))
@@ -282,6 +288,7 @@ int main (int argc, char** argv)
         busyShare ("message thread busy, grid view, playing", true, false, true, "budget 5 %");
         busyShare ("message thread busy, pitch sliders, playing", true, true, true, "budget 5 %");
         busyShare ("message thread busy, editor open, stopped", true, false, false, "budget 1 %");
+        busyShare ("message thread busy, empty window, stopped", false, false, false, "", true);
     }
     if (wanted ("memory"))
         memory();

@@ -20,36 +20,44 @@ PitchSliderLookAndFeel::~PitchSliderLookAndFeel() = default;
 
 void PitchSliderLookAndFeel::drawTrackAndBars (juce::Graphics& g, const juce::Slider& slider, juce::Colour colour, float opacity)
 {
-    const auto area = slider.getLocalBounds();
+    const auto w = (float) slider.getWidth(), h = (float) slider.getHeight();
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto offset = CachedPicture::subPixelOffset (slider, {}, scale);
+    const auto thumbHeight = metrics.thumbHeight;
+    const auto cornerRadius = metrics.cornerRadius;
+    const auto trackWidth = juce::jmin (w / 4.0f, metrics.trackWidth);
 
-    // Sliders at different fractions of a pixel get pictures of their own, so neighbours do not
-    // make each other's again; everything else the picture depends on is checked by CachedPicture.
-    auto key = (juce::uint64) colour.getARGB();
-    key = key * 31 + (juce::uint64) area.getWidth();
-    key = key * 31 + (juce::uint64) area.getHeight();
-    key = key * 131 + (juce::uint64) juce::roundToInt (offset.x * 64.0f);
-    key = key * 131 + (juce::uint64) juce::roundToInt (offset.y * 64.0f);
-    if (trackPictures.size() > 32) // colours come and go with harmonies and schemes
+    // Three pictures, each no larger than its shape: most of a slider is empty, and copying
+    // empty pixels costs as much as copying the shapes'.
+    const juce::Rectangle<float> shapes[] = { { 0.0f, 0.0f, w, thumbHeight },
+                                              { w / 2.0f - trackWidth / 2.0f, thumbHeight, trackWidth, h - 2.0f * thumbHeight },
+                                              { 0.0f, h - thumbHeight, w, thumbHeight } };
+    if (trackPictures.size() > 48) // colours come and go with harmonies and schemes
         trackPictures.clear();
-    auto& picture = trackPictures[(juce::int64) key];
-    const auto rendersBefore = picture.renderCount;
-
     g.setOpacity (opacity);
-    picture.draw (g, &slider, area, (juce::int64) key, false,
-                  [this, colour, w = (float) area.getWidth(), h = (float) area.getHeight()] (juce::Graphics& p)
-                  {
-                      const auto thumbHeight = metrics.thumbHeight;
-                      const auto cornerRadius = metrics.cornerRadius;
-                      p.setColour (colour);
-                      const auto trackWidth = juce::jmin (w / 4.0f, metrics.trackWidth);
-                      p.fillRoundedRectangle (w / 2.0f - trackWidth / 2.0f, thumbHeight, trackWidth, h - 2.0f * thumbHeight,
-                                              trackWidth / 2.0f);
-                      p.fillRoundedRectangle (0.0f, 0.0f, w, thumbHeight, cornerRadius);
-                      p.fillRoundedRectangle (0.0f, h - thumbHeight, w, thumbHeight, cornerRadius);
-                  });
-    trackPictureRenderCount += picture.renderCount - rendersBefore;
+    for (int piece = 0; piece < 3; ++piece)
+    {
+        const auto shape = shapes[piece];
+        const auto area = shape.getSmallestIntegerContainer();
+        if (area.isEmpty())
+            continue;
+        const auto offset = CachedPicture::subPixelOffset (slider, area.getPosition(), scale);
+        // Sliders at different fractions of a pixel get pictures of their own, so neighbours do
+        // not make each other's again; CachedPicture checks the rest (size, scale, place).
+        auto key = (juce::uint64) colour.getARGB();
+        for (const auto value : { piece, slider.getWidth(), slider.getHeight(), juce::roundToInt (offset.x * 64.0f),
+                                  juce::roundToInt (offset.y * 64.0f) })
+            key = key * 131 + (juce::uint64) value;
+        auto& picture = trackPictures[(juce::int64) key];
+        const auto rendersBefore = picture.renderCount;
+        const auto radius = piece == 1 ? trackWidth / 2.0f : cornerRadius;
+        picture.draw (g, &slider, area, (juce::int64) key, false,
+                      [colour, radius, local = shape - area.getPosition().toFloat()] (juce::Graphics& p)
+                      {
+                          p.setColour (colour);
+                          p.fillRoundedRectangle (local, radius);
+                      });
+        trackPictureRenderCount += picture.renderCount - rendersBefore;
+    }
 }
 
 void PitchSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int, int, int, int, float sliderPos, float, float,

@@ -18,11 +18,11 @@ public:
                            float sliderPos, float minSliderPos, float maxSliderPos,
                            juce::Slider::SliderStyle, juce::Slider&) override;
 
-    // How many pictures of a track with its end bars were made (a test's figure).
+    // How many pictures of a track or an end bar were made (a test's figure).
     int trackPictureRenders() const noexcept { return trackPictureRenderCount; }
 
 private:
-    // The track and end bars as a picture, one per colour, size and place between physical
+    // The track and end bars as pictures, one set per colour, size and place between physical
     // pixels (a strip's sliders share a handful): while the loop plays, every playhead step
     // repaints several sliders, and copying their pixels is cheaper than filling three rounded
     // shapes each time.

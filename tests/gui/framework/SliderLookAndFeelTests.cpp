@@ -104,11 +104,12 @@ TEST (PitchSliderLookAndFeel, NarrowSlidersAndMissingSectionUseTheDefaults)
         juce::Graphics g (image);
         lookAndFeel.drawLinearSlider (g, 0, 0, 8, 100, 80.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, slider);
     }
-    // Track a quarter of the width (2 px centred), alpha 0.4; end bars 8 high; thumb as wide as the slider.
-    EXPECT_EQ (image.getPixelAt (4, 40).getAlpha(), 102);
+    // Track a quarter of the width (2 px centred), alpha 0.4; end bars 8 high; thumb as wide as the
+    // slider. The track and bars are copied from pictures, which may round a level away.
+    EXPECT_NEAR (image.getPixelAt (4, 40).getAlpha(), 102, 1);
     EXPECT_EQ (image.getPixelAt (1, 40).getAlpha(), 0);
-    EXPECT_EQ (image.getPixelAt (4, 4).getAlpha(), 102);
-    EXPECT_EQ (image.getPixelAt (4, 10).getAlpha(), 102);
+    EXPECT_NEAR (image.getPixelAt (4, 4).getAlpha(), 102, 1);
+    EXPECT_NEAR (image.getPixelAt (4, 10).getAlpha(), 102, 1);
     EXPECT_EQ (image.getPixelAt (1, 10).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (1, 80), juce::Colours::lime);
 }
@@ -180,29 +181,30 @@ TEST (PitchSliderLookAndFeel, TrackPicturesAreMadeAgainWhenWhatTheyShowChanges)
     const auto made = [&] { return lookAndFeel.trackPictureRenders(); };
 
     const auto first = paint();
-    EXPECT_EQ (made(), 1);
+    const auto perLook = made(); // the track and the two end bars
+    EXPECT_EQ (perLook, 3);
     paint();
     slider.setValue (0.8, juce::sendNotificationSync); // the thumb moves, the track stays
     paint();
     slider.dimming = 0.4f;                              // faded: the same picture, drawn fainter
     paint();
-    EXPECT_EQ (made(), 1);
+    EXPECT_EQ (made(), 1 * perLook);
 
     slider.dimming = 1.0f;
     slider.setColour (juce::Slider::trackColourId, juce::Colours::blue);
     const auto blue = paint();
-    EXPECT_EQ (made(), 2) << "a new colour";
+    EXPECT_EQ (made(), 2 * perLook) << "a new colour";
     EXPECT_GT (blue.getPixelAt (10, 50).getBlue(), 0);
     EXPECT_EQ (blue.getPixelAt (10, 50).getRed(), 0);
     slider.focusGained (juce::Component::focusChangedByTabKey);
     const auto focused = paint();
-    EXPECT_EQ (made(), 3) << "the stronger track of the keyboard focus";
+    EXPECT_EQ (made(), 3 * perLook) << "the stronger track of the keyboard focus";
     EXPECT_GT (focused.getPixelAt (10, 50).getAlpha(), blue.getPixelAt (10, 50).getAlpha());
     slider.setSize (20, 80);
     paint();
-    EXPECT_EQ (made(), 4) << "a new size";
+    EXPECT_EQ (made(), 4 * perLook) << "a new size";
     const auto large = paint (2.0f);
-    EXPECT_EQ (made(), 5) << "a new pixel scale";
+    EXPECT_EQ (made(), 5 * perLook) << "a new pixel scale";
     EXPECT_EQ (large.getPixelAt (20, 100).getAlpha(), focused.getPixelAt (10, 50).getAlpha()) << "the track at scale 2";
     EXPECT_EQ (large.getPixelAt (2, 155).getAlpha(), focused.getPixelAt (10, 50).getAlpha()) << "the bottom end bar at scale 2";
 
