@@ -69,8 +69,9 @@ CustomKeyboardComponent::CustomKeyboardComponent (CorvalinAudioProcessor& p, con
 
     // JUCE's keyboard checks its state for changed keys 20 times a second for as long as it
     // exists, sounding or not; an open editor would wake the host's message thread for nothing
-    // while the transport stands. The state tells its listeners of every note on and off (on
-    // the message thread, where the processor replays them), so the check runs only then.
+    // while the transport stands. The state tells its listeners of every note on and off, so
+    // the check runs only from a note's change until its next tick (at the same 20 Hz while
+    // notes keep changing: sounding keys are drawn, not copied, and more often would cost more).
     keyStatePolling().stopTimer();
     processor.outputKeyboardState.addListener (&keyStateWatch);
 }
@@ -94,7 +95,15 @@ bool CustomKeyboardComponent::pollsKeyStates() const
 
 void CustomKeyboardComponent::handleAsyncUpdate()
 {
-    // What JUCE's check does: repaints the keys whose drawn state differs from the state's.
+    if (! keyStatePolling().isTimerRunning())
+        keyStatePolling().startTimerHz (20);
+}
+
+void CustomKeyboardComponent::timerCallback()
+{
+    // JUCE's check repaints the keys whose drawn state differs from the state's; the next note
+    // change starts it again.
+    keyStatePolling().stopTimer();
     juce::MidiKeyboardComponent::timerCallback();
 }
 

@@ -51,11 +51,12 @@ public:
     // The picture of the keys at rest; a test's figure is how often it was made.
     CachedPicture restingPicture;
 
-    // True while JUCE's own 20 Hz check of the keys' states runs (a test's figure: it never does).
+    // True while JUCE's own 20 Hz check of the keys' states runs (a test's figure: only after a
+    // note changed).
     bool pollsKeyStates() const;
 
 private:
-    // The keys a note on or off changed are repainted once per message-loop turn.
+    // A note on or off starts the keys' check (from any thread the state is played on).
     struct KeyStateWatch : juce::MidiKeyboardState::Listener
     {
         explicit KeyStateWatch (CustomKeyboardComponent& k) : keyboard (k) {}
@@ -64,6 +65,7 @@ private:
         CustomKeyboardComponent& keyboard;
     };
     void handleAsyncUpdate() override;
+    void timerCallback() override;
     juce::Timer& keyStatePolling();
 
     // True while no key sounds and no pointer is on the keyboard: then it paints from its picture.

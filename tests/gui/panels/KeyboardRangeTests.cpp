@@ -226,7 +226,7 @@ TEST_F (KeyboardRangeTest, TheRestingPictureFollowsTheRangeAndSoundingKeys)
     EXPECT_EQ (whiteKeyColour (64), inRange);
 }
 
-TEST_F (KeyboardRangeTest, ASoundingKeyRepaintsWithoutAPollingTimer)
+TEST_F (KeyboardRangeTest, ASoundingKeyRepaintsAndNoTimerRunsAfterIt)
 {
     auto& keyboard = range.keyboard;
     EXPECT_FALSE (keyboard.pollsKeyStates()) << "nothing wakes the message thread while no note changes";
@@ -244,6 +244,6 @@ TEST_F (KeyboardRangeTest, ASoundingKeyRepaintsWithoutAPollingTimer)
             processor.outputKeyboardState.noteOff (1, 64, 0.0f);
         const auto key = keyboard.getRectangleForKey (64).getSmallestIntegerContainer();
         EXPECT_TRUE (editortest::pumpUntil ([&] { return spy.painted.intersects (key); }, 1000)) << on;
-        EXPECT_FALSE (keyboard.pollsKeyStates());
+        EXPECT_TRUE (editortest::pumpUntil ([&] { return ! keyboard.pollsKeyStates(); }, 200)) << "the check stops with the notes";
     }
 }
