@@ -207,7 +207,8 @@ TEST_F (DivisionPitchSlidersTest, AFadingGlowRepaintsEveryPixelItChanges)
     editortest::moveTo (strip); // on the desktop: repaints travel through the window
 
     editortest::RepaintSpy spy (strip);
-    // The window's first paint, whenever the X server asks for it, is not the fade's.
+    // The window's pending paints, whenever the X server takes them, are not the fade's.
+    strip.repaint();
     ASSERT_TRUE (editortest::pumpUntil ([&] { return ! spy.painted.isEmpty(); }));
     editortest::pumpMessages (50);
 
