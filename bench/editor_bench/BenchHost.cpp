@@ -93,10 +93,25 @@ void HostWindow::open (CorvalinAudioProcessor& p)
     }
 }
 
+void HostWindow::openEmpty (int width, int height)
+{
+    painted.clear();
+    setSize (width, height);
+    addToDesktop (0);
+    setVisible (true);
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    while (! painted.containsRectangle (getLocalBounds()) && juce::Time::getMillisecondCounter() < deadline)
+        juce::dispatchNextMessageOnSystemQueue (true);
+}
+
 void HostWindow::close()
 {
     if (editor == nullptr)
+    {
+        if (isOnDesktop())
+            removeFromDesktop();
         return;
+    }
     processor->editorBeingDeleted (editor);
     removeChildComponent (editor);
     delete editor;

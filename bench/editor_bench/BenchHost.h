@@ -34,6 +34,8 @@ class HostWindow : public juce::Component
 public:
     ~HostWindow() override;
     void open (CorvalinAudioProcessor& processor);
+    // A window of that size without an editor: what the windowing layer costs by itself.
+    void openEmpty (int width, int height);
     void close();
     void paintOverChildren (juce::Graphics& g) override;
 

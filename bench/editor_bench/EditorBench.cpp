@@ -164,7 +164,8 @@ void playheadTick (double scale, bool pitchSliders)
 }
 
 // The message thread's busy share while a host thread processes blocks in real time.
-void busyShare (const char* label, bool editorOpen, bool pitchSliders, bool playing, const char* budget)
+// `emptyWindow`: a window of the editor's size without the editor instead of none.
+void busyShare (const char* label, bool editorOpen, bool pitchSliders, bool playing, const char* budget, bool emptyWindow = false)
 {
     std::vector<double> shares;
     for (int i = 0; i < juce::jmax (3, repeats / 2); ++i)
@@ -174,6 +175,8 @@ void busyShare (const char* label, bool editorOpen, bool pitchSliders, bool play
         HostWindow window;
         if (editorOpen)
             window.open (processor);
+        else if (emptyWindow)
+            window.openEmpty (800, 640);
         {
             AudioThread audio (processor, playing);
             // Let the loop start and the first repaints pass before measuring.
@@ -239,7 +242,7 @@ int main (int argc, char** argv)
             sections = juce::StringArray::fromTokens (argv[++i], ",", "");
         else
         {
-            std::printf ("usage: editor_bench [--repeats N] [--busy-seconds S] [--sections open,repaint,tick,busy,busy-grid,busy-sliders,memory,profile] [--profile-scale S]\n");
+            std::printf ("usage: editor_bench [--repeats N] [--busy-seconds S] [--sections open,repaint,tick,busy,busy-grid,busy-sliders,busy-stopped,memory,profile] [--profile-scale S]\n");
             return arg == "--help" ? 0 : 2;
         }
     }
@@ -271,6 +274,11 @@ int main (int argc, char** argv)
                 playheadTick (scale, sliders);
     if (wanted ("busy-sliders"))
         busyShare ("message thread busy, pitch sliders, playing", true, true, true, "budget 5 %");
+    if (wanted ("busy-stopped"))
+    {
+        busyShare ("message thread busy, editor open, stopped", true, false, false, "budget 1 %");
+        busyShare ("message thread busy, empty window, stopped", false, false, false, "", true);
+    }
     if (wanted ("busy-grid"))
         busyShare ("message thread busy, grid view, playing", true, false, true, "budget 5 %");
     if (wanted ("busy"))
@@ -280,6 +288,7 @@ int main (int argc, char** argv)
         busyShare ("message thread busy, grid view, playing", true, false, true, "budget 5 %");
         busyShare ("message thread busy, pitch sliders, playing", true, true, true, "budget 5 %");
         busyShare ("message thread busy, editor open, stopped", true, false, false, "budget 1 %");
+        busyShare ("message thread busy, empty window, stopped", false, false, false, "", true);
     }
     if (wanted ("memory"))
         memory();

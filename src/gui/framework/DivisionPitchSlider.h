@@ -22,6 +22,8 @@ public:
     std::function<void()> onHoverExit;
 
     bool mutedLook = false;
+    // The opacity the look-and-feel draws this slider with (a division without a note is faded).
+    float dimming = 1.0f;
     juce::Colour baseColour { juce::Colours::white };
     int divisionIndex = 0;
     std::function<juce::String (int division, float value)> valueTextFunction;

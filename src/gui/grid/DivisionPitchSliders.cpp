@@ -123,9 +123,16 @@ void DivisionPitchSliders::setDivisionStates (const std::vector<bool>& empty, co
     for (int i = 0; i < numSliders; ++i)
     {
         auto& s = *sliders[(size_t) i];
+        // An empty division's slider fades through its look-and-feel's colours: a component
+        // alpha would paint it through a transparency layer at every repaint.
+        const auto dimming = flag (muted, i) || ! flag (empty, i) ? 1.0f : 0.4f;
+        if (s.dimming != dimming)
+        {
+            s.dimming = dimming;
+            s.repaint();
+        }
         if (flag (muted, i))
         {
-            s.setAlpha (1.0f);
             s.setEnabled (false);
             if (! s.mutedLook)
             {
@@ -137,7 +144,6 @@ void DivisionPitchSliders::setDivisionStates (const std::vector<bool>& empty, co
         }
         else
         {
-            s.setAlpha (flag (empty, i) ? 0.4f : 1.0f);
             s.setEnabled (true);
             if (s.mutedLook)
             {
@@ -148,7 +154,7 @@ void DivisionPitchSliders::setDivisionStates (const std::vector<bool>& empty, co
             }
         }
     }
-    // Each slider whose alpha, enablement or colour changed has repainted itself (and the glows
+    // Each slider whose fading, enablement or colour changed has repainted itself (and the glows
     // over it with it): the engine's empty divisions change while the loop plays, and a whole
     // strip at every step would cost more than all the rest of a playhead step.
 }
@@ -183,7 +189,7 @@ bool DivisionPitchSliders::updateFades()
         return false;
     const auto now = clock();
     for (const auto& fade : fades)
-        repaintDivision (fade.division);
+        repaintGlow (fade.division);
     fades.erase (std::remove_if (fades.begin(), fades.end(),
                                  [now] (Fade& fade)
                                  {
@@ -208,6 +214,30 @@ void DivisionPitchSliders::repaintDivision (int division)
     const auto half = juce::jmax (thumbWidth + 32.0, juce::jmin (0.25 * sliderWidth(), 6.0) + 16.0) * 0.5 + 1.0;
     const auto cx = s.getX() + s.getWidth() * 0.5;
     repaint (juce::Rectangle<double> (cx - half, 0.0, 2.0 * half, (double) getHeight()).getSmallestIntegerContainer());
+}
+
+DivisionPitchSliders::GlowAreas DivisionPitchSliders::glowAreas (int division) const
+{
+    const auto& s = *sliders[(size_t) division];
+    const auto w = (float) sliderWidth();
+    const auto tw = juce::jmin (0.25f * w, 6.0f);
+    const auto cx = (float) s.getX() + (float) s.getWidth() * 0.5f;
+    const auto thumbW = juce::jmin (w, thumbWidthMetric);
+    const auto ty = (float) s.getY() + (float) s.getPositionOfValue (s.getValue());
+    return { { cx - (tw + 16.0f) * 0.5f, (float) s.getY() - 8.0f, tw + 16.0f, (float) s.getHeight() + 16.0f },
+             juce::Rectangle<float> (thumbW + 32.0f, thumbHeightMetric + 32.0f).withCentre ({ cx, ty }) };
+}
+
+void DivisionPitchSliders::repaintGlow (int division)
+{
+    if (division < 0 || division >= numSliders)
+        return;
+    // Where drawGlow places its two pictures, a pixel wider for their shift onto whole physical
+    // pixels. A fading glow repaints at 60 Hz, and the strip's full height over the thumb's
+    // glow width is more than twice their area.
+    const auto areas = glowAreas (division);
+    for (const auto& area : { areas.column, areas.thumb })
+        repaint (area.expanded (1.0f).getSmallestIntegerContainer());
 }
 
 void DivisionPitchSliders::emptyGlowCache()
@@ -246,6 +276,34 @@ void DivisionPitchSliders::paintOverChildren (juce::Graphics& g)
     g.setOpacity (1.0f);
 }
 
+namespace
+{
+// Cuts a picture down to its pixels that are not fully transparent; returns where the rest
+// starts in the old picture.
+juce::Point<int> cropToVisible (juce::Image& image)
+{
+    int left = image.getWidth(), right = -1, top = image.getHeight(), bottom = -1;
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                if (pixels.getPixelColour (x, y).getAlpha() != 0)
+                {
+                    left = juce::jmin (left, x);
+                    right = juce::jmax (right, x);
+                    top = juce::jmin (top, y);
+                    bottom = juce::jmax (bottom, y);
+                }
+    }
+    if (right < 0) // nothing visible: keep one pixel, it draws nothing
+        right = left = bottom = top = 0;
+    const juce::Rectangle<int> visible (left, top, right - left + 1, bottom - top + 1);
+    if (visible != image.getBounds())
+        image = image.getClippedImage (visible).createCopy();
+    return visible.getPosition();
+}
+} // namespace
+
 const DivisionPitchSliders::SliderGlowImages& DivisionPitchSliders::glowFor (size_t key, float s)
 {
     if (auto found = glowCache.find (key); found != glowCache.end())
@@ -263,7 +321,7 @@ const DivisionPitchSliders::SliderGlowImages& DivisionPitchSliders::glowFor (siz
     {
         return juce::Image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt (width)), juce::jmax (1, juce::roundToInt (height)), true);
     };
-    SliderGlowImages images { image ((tw + 16.0f) * s, (h + 16.0f) * s), image ((thumbW + 32.0f) * s, (thumbH + 32.0f) * s), 8, 16, s };
+    SliderGlowImages images { image ((tw + 16.0f) * s, (h + 16.0f) * s), image ((thumbW + 32.0f) * s, (thumbH + 32.0f) * s), 8, 16, s, {}, {} };
 
     juce::Path track, thumb;
     track.addRoundedRectangle (8.0f * s, 8.0f * s, tw * s, h * s, tw * s / 2.0f);
@@ -276,26 +334,24 @@ const DivisionPitchSliders::SliderGlowImages& DivisionPitchSliders::glowFor (siz
         juce::Graphics gt (images.thumb);
         blur::DropShadow (bright, juce::roundToInt (12.0f * s), {}, 4).render (gt, thumb);
     }
+    images.columnOrigin = cropToVisible (images.column);
+    images.thumbOrigin = cropToVisible (images.thumb);
     ++glowRenderCount;
     return glowCache.emplace (key, std::move (images)).first->second;
 }
 
 void DivisionPitchSliders::drawGlow (juce::Graphics& g, int d, float alpha, float s)
 {
-    const auto& slider = *sliders[(size_t) d];
     const auto& images = glowFor (divisionColourIndex[(size_t) d], s);
-    const auto w = (float) sliderWidth();
-    const auto tw = juce::jmin (0.25f * w, 6.0f);
-    const auto cx = (float) slider.getX() + (float) slider.getWidth() * 0.5f;
-    const auto thumbW = juce::jmin (w, thumbWidthMetric);
-    const auto thumbH = thumbHeightMetric;
-    const auto ty = (float) slider.getY() + (float) slider.getPositionOfValue (slider.getValue());
-
-    const auto place = [&g, &images] (const juce::Image& image, juce::Rectangle<float> destination)
+    const auto areas = glowAreas (d);
+    const auto place = [&g, &images] (const juce::Image& image, juce::Point<int> origin, juce::Rectangle<float> destination)
     {
-        g.drawImageTransformed (image, glowPlacement (destination.getPosition(), images.scale));
+        // The cut-off border is a whole number of physical pixels, so the picture lands where
+        // its uncut pixels would.
+        g.drawImageTransformed (image, glowPlacement (destination.getPosition(), images.scale)
+                                           .translated (origin.toFloat() / images.scale));
     };
     g.setOpacity (juce::jlimit (0.0f, 1.0f, alpha));
-    place (images.column, { cx - (tw + 16.0f) * 0.5f, (float) slider.getY() - 8.0f, tw + 16.0f, (float) slider.getHeight() + 16.0f });
-    place (images.thumb, juce::Rectangle<float> (thumbW + 32.0f, thumbH + 32.0f).withCentre ({ cx, ty }));
+    place (images.column, images.columnOrigin, areas.column);
+    place (images.thumb, images.thumbOrigin, areas.thumb);
 }

@@ -34,6 +34,9 @@ public:
     void emptyGlowCache();
     // The part of the strip a division's slider and glows cover.
     void repaintDivision (int division);
+    // Only where a division's glows lie (its track's and its thumb's), for a glow that appears,
+    // fades or goes while the slider stays as it is.
+    void repaintGlow (int division);
 
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
@@ -53,6 +56,9 @@ public:
         juce::Image column, thumb;
         int columnMargin = 8, thumbMargin = 16;
         float scale = 1.0f;
+        // Where each picture starts inside its rendered area, in physical pixels: the blur leaves
+        // transparent borders, which are cut off (drawing them would blend nothing at every step).
+        juce::Point<int> columnOrigin, thumbOrigin;
     };
 
     std::function<void (int division)> onDivisionClicked;
@@ -79,6 +85,12 @@ public:
 private:
     void dragOutside (const DivisionPitchSlider& from, const juce::MouseEvent& e);
     void drawGlow (juce::Graphics& g, int division, float alpha, float scale);
+    // Where a division's two glow pictures go, in the strip's coordinates.
+    struct GlowAreas
+    {
+        juce::Rectangle<float> column, thumb;
+    };
+    GlowAreas glowAreas (int division) const;
     const SliderGlowImages& glowFor (size_t key, float scale);
     int sliderWidth() const noexcept;
 

@@ -462,7 +462,7 @@ void GridComponent::setCurrentDivision (int division, bool playing)
     auto& sliders = divisionPitchSliders;
     movePlayhead (sliders, division, playing,
                   [&sliders] (int column) { sliders.addFade (column); },
-                  [&sliders] (int column) { sliders.repaintDivision (column); });
+                  [&sliders] (int column) { sliders.repaintGlow (column); });
 
     if ((! gridCells.fadeTrail.empty() || ! sliders.fades.empty()) && ! isTimerRunning())
         startTimer (16);

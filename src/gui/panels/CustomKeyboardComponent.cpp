@@ -66,9 +66,46 @@ CustomKeyboardComponent::CustomKeyboardComponent (CorvalinAudioProcessor& p, con
         std::vector<juce::Identifier> { IDs::hoveredRow, IDs::phraseBeginningAdjustmentActive, IDs::phraseEndingAdjustmentActive },
         [this] { updateHighlight(); });
     attachToSharedState();
+
+    // JUCE's keyboard checks its state for changed keys 20 times a second for as long as it
+    // exists, sounding or not; an open editor would wake the host's message thread for nothing
+    // while the transport stands. The state tells its listeners of every note on and off, so
+    // the check runs only from a note's change until its next tick (at the same 20 Hz while
+    // notes keep changing: sounding keys are drawn, not copied, and more often would cost more).
+    keyStatePolling().stopTimer();
+    processor.outputKeyboardState.addListener (&keyStateWatch);
 }
 
-CustomKeyboardComponent::~CustomKeyboardComponent() = default;
+CustomKeyboardComponent::~CustomKeyboardComponent()
+{
+    processor.outputKeyboardState.removeListener (&keyStateWatch);
+    cancelPendingUpdate();
+}
+
+juce::Timer& CustomKeyboardComponent::keyStatePolling()
+{
+    // The timer is a private base of juce::MidiKeyboardComponent; only a C-style cast reaches it.
+    return (juce::Timer&) static_cast<juce::MidiKeyboardComponent&> (*this);
+}
+
+bool CustomKeyboardComponent::pollsKeyStates() const
+{
+    return const_cast<CustomKeyboardComponent*> (this)->keyStatePolling().isTimerRunning();
+}
+
+void CustomKeyboardComponent::handleAsyncUpdate()
+{
+    if (! keyStatePolling().isTimerRunning())
+        keyStatePolling().startTimerHz (20);
+}
+
+void CustomKeyboardComponent::timerCallback()
+{
+    // JUCE's check repaints the keys whose drawn state differs from the state's; the next note
+    // change starts it again.
+    keyStatePolling().stopTimer();
+    juce::MidiKeyboardComponent::timerCallback();
+}
 
 void CustomKeyboardComponent::attachToSharedState()
 {

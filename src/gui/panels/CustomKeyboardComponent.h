@@ -22,7 +22,7 @@ class ValueTreeChangeCallback;
 // the chosen range and colours the notes of the hovered grid row's chord in that row's colour.
 // Message thread only: the range arrives through parameter attachments, which move host
 // changes from any thread to the message thread.
-class CustomKeyboardComponent : public juce::MidiKeyboardComponent
+class CustomKeyboardComponent : public juce::MidiKeyboardComponent, private juce::AsyncUpdater
 {
 public:
     CustomKeyboardComponent (CorvalinAudioProcessor& processor, const juce::String& minParamId,
@@ -51,7 +51,23 @@ public:
     // The picture of the keys at rest; a test's figure is how often it was made.
     CachedPicture restingPicture;
 
+    // True while JUCE's own 20 Hz check of the keys' states runs (a test's figure: only after a
+    // note changed).
+    bool pollsKeyStates() const;
+
 private:
+    // A note on or off starts the keys' check (from any thread the state is played on).
+    struct KeyStateWatch : juce::MidiKeyboardState::Listener
+    {
+        explicit KeyStateWatch (CustomKeyboardComponent& k) : keyboard (k) {}
+        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { keyboard.triggerAsyncUpdate(); }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override { keyboard.triggerAsyncUpdate(); }
+        CustomKeyboardComponent& keyboard;
+    };
+    void handleAsyncUpdate() override;
+    void timerCallback() override;
+    juce::Timer& keyStatePolling();
+
     // True while no key sounds and no pointer is on the keyboard: then it paints from its picture.
     bool showsRestingKeys() const;
     // Everything the resting keys' look depends on, as one number.
@@ -71,6 +87,7 @@ private:
     std::unique_ptr<juce::ParameterAttachment> lowAttachment, highAttachment;
     std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;
     std::unique_ptr<TreePropertyWatch> temporaryStateCallback;
+    KeyStateWatch keyStateWatch { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomKeyboardComponent)
 };

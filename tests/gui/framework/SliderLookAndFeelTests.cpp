@@ -104,11 +104,12 @@ TEST (PitchSliderLookAndFeel, NarrowSlidersAndMissingSectionUseTheDefaults)
         juce::Graphics g (image);
         lookAndFeel.drawLinearSlider (g, 0, 0, 8, 100, 80.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, slider);
     }
-    // Track a quarter of the width (2 px centred), alpha 0.4; end bars 8 high; thumb as wide as the slider.
-    EXPECT_EQ (image.getPixelAt (4, 40).getAlpha(), 102);
+    // Track a quarter of the width (2 px centred), alpha 0.4; end bars 8 high; thumb as wide as the
+    // slider. The track and bars are copied from pictures, which may round a level away.
+    EXPECT_NEAR (image.getPixelAt (4, 40).getAlpha(), 102, 1);
     EXPECT_EQ (image.getPixelAt (1, 40).getAlpha(), 0);
-    EXPECT_EQ (image.getPixelAt (4, 4).getAlpha(), 102);
-    EXPECT_EQ (image.getPixelAt (4, 10).getAlpha(), 102);
+    EXPECT_NEAR (image.getPixelAt (4, 4).getAlpha(), 102, 1);
+    EXPECT_NEAR (image.getPixelAt (4, 10).getAlpha(), 102, 1);
     EXPECT_EQ (image.getPixelAt (1, 10).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (1, 80), juce::Colours::lime);
 }
@@ -152,6 +153,129 @@ TEST (PitchSliderLookAndFeel, OnlyTabFocusStrengthensTheTrack)
     juce::Graphics g (image);
     lookAndFeel.drawLinearSlider (g, 0, 0, 40, 100, 80.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, plain);
     EXPECT_EQ (image.getPixelAt (20, 40).getAlpha(), 77);
+}
+
+TEST (PitchSliderLookAndFeel, TrackPicturesAreMadeAgainWhenWhatTheyShowChanges)
+{
+    LoadedStyle loaded;
+    PitchSliderLookAndFeel lookAndFeel;
+    struct Slider : DivisionPitchSlider
+    {
+        using DivisionPitchSlider::focusGained;
+        using DivisionPitchSlider::focusLost;
+    } slider;
+    slider.setLookAndFeel (&lookAndFeel);
+    slider.setSize (20, 100);
+    slider.setColour (juce::Slider::trackColourId, juce::Colours::red);
+    slider.setColour (juce::Slider::thumbColourId, juce::Colours::red);
+
+    // Painted as a window paints it: through the component, at the given pixel scale.
+    const auto paint = [&] (float scale = 1.0f)
+    {
+        auto image = blankImage (juce::roundToInt (20 * scale), juce::roundToInt (100 * scale));
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        slider.paintEntireComponent (g, true);
+        return image;
+    };
+    const auto made = [&] { return lookAndFeel.trackPictureRenders(); };
+
+    const auto first = paint();
+    const auto perLook = made(); // the track and the two end bars
+    EXPECT_EQ (perLook, 3);
+    paint();
+    slider.setValue (0.8, juce::sendNotificationSync); // the thumb moves, the track stays
+    paint();
+    slider.dimming = 0.4f;                              // faded: the same picture, drawn fainter
+    paint();
+    EXPECT_EQ (made(), 1 * perLook);
+
+    slider.dimming = 1.0f;
+    slider.setColour (juce::Slider::trackColourId, juce::Colours::blue);
+    const auto blue = paint();
+    EXPECT_EQ (made(), 2 * perLook) << "a new colour";
+    EXPECT_GT (blue.getPixelAt (10, 50).getBlue(), 0);
+    EXPECT_EQ (blue.getPixelAt (10, 50).getRed(), 0);
+    slider.focusGained (juce::Component::focusChangedByTabKey);
+    const auto focused = paint();
+    EXPECT_EQ (made(), 3 * perLook) << "the stronger track of the keyboard focus";
+    EXPECT_GT (focused.getPixelAt (10, 50).getAlpha(), blue.getPixelAt (10, 50).getAlpha());
+    slider.setSize (20, 80);
+    paint();
+    EXPECT_EQ (made(), 4 * perLook) << "a new size";
+    const auto large = paint (2.0f);
+    EXPECT_EQ (made(), 5 * perLook) << "a new pixel scale";
+    EXPECT_EQ (large.getPixelAt (20, 100).getAlpha(), focused.getPixelAt (10, 50).getAlpha()) << "the track at scale 2";
+    EXPECT_EQ (large.getPixelAt (2, 155).getAlpha(), focused.getPixelAt (10, 50).getAlpha()) << "the bottom end bar at scale 2";
+
+    // Back to a look painted before: its picture is still there.
+    slider.setSize (20, 100);
+    slider.setColour (juce::Slider::trackColourId, juce::Colours::red);
+    slider.focusLost (juce::Component::focusChangedDirectly);
+    const auto madeBefore = made();
+    EXPECT_EQ (paint().getPixelAt (10, 50), first.getPixelAt (10, 50));
+    EXPECT_EQ (made(), madeBefore);
+    slider.setLookAndFeel (nullptr);
+}
+
+TEST (PitchSliderLookAndFeel, AFadedSliderLooksLikeTheSliderSeenThroughItsOpacity)
+{
+    LoadedStyle loaded;   // track alpha 0.3, thumb 10 x 4
+    PitchSliderLookAndFeel lookAndFeel;
+    DivisionPitchSlider slider;
+    slider.setLookAndFeel (&lookAndFeel);
+    slider.setSize (12, 100);
+    slider.setColour (juce::Slider::trackColourId, juce::Colours::orange);
+    slider.setColour (juce::Slider::thumbColourId, juce::Colours::orange);
+    const auto background = juce::Colour (0xff203040);
+
+    for (const auto scale : { 1.0f, 1.5f })
+        for (const auto value : { 0.0, 0.37, 0.5, 1.0 }) // the thumb over an end bar, the track, and between
+        {
+            slider.setValue (value, juce::dontSendNotification);
+            const auto w = juce::roundToInt (12 * scale), h = juce::roundToInt (100 * scale);
+            const auto paint = [&] (float dimming)
+            {
+                slider.dimming = dimming;
+                juce::Image image (juce::Image::ARGB, w, h, true);
+                juce::Graphics g (image);
+                g.fillAll (background);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                slider.paintEntireComponent (g, true);
+                return image;
+            };
+            // What a component opacity of 0.4 shows: the slider at full strength laid over the
+            // background at 0.4.
+            juce::Image expected (juce::Image::ARGB, w, h, true);
+            {
+                juce::Image full (juce::Image::ARGB, w, h, true);
+                {
+                    juce::Graphics g (full);
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    slider.dimming = 1.0f;
+                    slider.paintEntireComponent (g, true);
+                }
+                juce::Graphics g (expected);
+                g.fillAll (background);
+                g.setOpacity (0.4f);
+                g.drawImageAt (full, 0, 0);
+            }
+            const auto faded = paint (0.4f);
+            const auto strong = paint (1.0f);
+            int largest = 0, changed = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    const auto a = faded.getPixelAt (x, y), b = expected.getPixelAt (x, y);
+                    largest = juce::jmax (largest, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                          std::abs (a.getBlue() - b.getBlue()));
+                    changed += strong.getPixelAt (x, y) != faded.getPixelAt (x, y) ? 1 : 0;
+                }
+            // Rounding, and where the thumb's soft edge meets the track, a few levels at most.
+            EXPECT_LE (largest, 6) << scale << " " << value;
+            EXPECT_GT (changed, 100) << "the faded slider is fainter";
+        }
+    slider.setLookAndFeel (nullptr);
 }
 
 TEST (SettingsMenuLookAndFeel, TickedItemsAreTintedAndHighlightPaintsOverTheTint)

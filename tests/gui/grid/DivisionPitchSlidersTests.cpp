@@ -2,6 +2,7 @@
 
 #include "gui/grid/DivisionPitchSliders.h"
 #include "support/EditorTestHarness.h"
+#include "support/RepaintSpy.h"
 
 namespace
 {
@@ -139,14 +140,15 @@ TEST_F (DivisionPitchSlidersTest, MutedAndEmptyLooks)
     EXPECT_FALSE (slider.isEnabled());
     EXPECT_TRUE (slider.mutedLook);
     EXPECT_EQ (slider.findColour (juce::Slider::trackColourId), juce::Colour (0xFF808080));
-    EXPECT_FLOAT_EQ (strip.getSlider (6).getAlpha(), 0.4f);
+    EXPECT_FLOAT_EQ (strip.getSlider (6).dimming, 0.4f);
+    EXPECT_FLOAT_EQ (strip.getSlider (6).getAlpha(), 1.0f) << "faded by its colours, not through a layer";
     EXPECT_TRUE (strip.getSlider (6).isEnabled()) << "a division without a note stays usable";
 
     strip.setDivisionStates ({}, {});
     EXPECT_TRUE (slider.isEnabled());
     EXPECT_FALSE (slider.mutedLook);
     EXPECT_EQ (slider.findColour (juce::Slider::trackColourId), juce::Colours::orange);
-    EXPECT_FLOAT_EQ (strip.getSlider (6).getAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ (strip.getSlider (6).dimming, 1.0f);
 }
 
 TEST_F (DivisionPitchSlidersTest, AccessibilityOfEachSlider)
@@ -196,4 +198,46 @@ TEST_F (DivisionPitchSlidersTest, GlowsFollowThePlayheadAndAreCachedPerColour)
     EXPECT_EQ (strip.glowRenderCount, 1) << "same colour, same picture";
     strip.createComponentSnapshot (strip.getLocalBounds(), true, 2.0f);
     EXPECT_EQ (strip.glowRenderCount, 2);
+}
+
+TEST_F (DivisionPitchSlidersTest, AFadingGlowRepaintsEveryPixelItChanges)
+{
+    for (int i = 0; i < 16; ++i)
+        strip.getSlider (i).setValue (i % 2 == 0 ? 0.2 : 0.9, juce::sendNotificationSync);
+    editortest::moveTo (strip); // on the desktop: repaints travel through the window
+
+    editortest::RepaintSpy spy (strip);
+    // The window's pending paints, whenever the X server takes them, are not the fade's.
+    strip.repaint();
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! spy.painted.isEmpty(); }));
+    editortest::pumpMessages (50);
+
+    juce::uint32 now = 1000;
+    strip.clock = [&now] { return now; };
+    for (const auto scale : { 1.0f, 1.5f })
+    {
+        strip.fades.clear();
+        strip.addFade (5);
+        const auto before = strip.createComponentSnapshot (strip.getLocalBounds(), true, scale);
+        editortest::pumpMessages (20);
+        spy.painted.clear();
+        now += 200; // two thirds of the fade: fainter
+        ASSERT_TRUE (strip.updateFades());
+        ASSERT_TRUE (editortest::pumpUntil ([&] { return ! spy.painted.isEmpty(); }));
+        const auto repainted = spy.painted; // before the snapshot below paints the spy too
+        const auto after = strip.createComponentSnapshot (strip.getLocalBounds(), true, scale);
+
+        int changed = 0;
+        for (int y = 0; y < before.getHeight(); ++y)
+            for (int x = 0; x < before.getWidth(); ++x)
+                if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                {
+                    ++changed;
+                    const auto logical = juce::Point<int> ((int) std::floor ((float) x / scale), (int) std::floor ((float) y / scale));
+                    EXPECT_TRUE (repainted.containsPoint (logical)) << scale << ": " << x << ", " << y;
+                }
+        EXPECT_GT (changed, 50) << "the glow faded";
+        EXPECT_LT (repainted.getBounds().getWidth(), 60) << "one division's glows, not the strip";
+
+    }
 }

@@ -214,7 +214,7 @@ TEST_F (GridContainerTest, PitchSliderPopupClickClearsThenFixesTheEnginesNote)
     rightClick();
     EXPECT_EQ (engine.divisionNote (division), -1);
     EXPECT_TRUE (processor.engine.getEmptyDivisions()[(size_t) division]);
-    EXPECT_FLOAT_EQ (slider.getAlpha(), 0.4f) << "a division without a note is drawn faint";
+    EXPECT_FLOAT_EQ (slider.dimming, 0.4f) << "a division without a note is drawn faint";
 
     rightClick();
     std::vector<int> candidates;
@@ -224,6 +224,6 @@ TEST_F (GridContainerTest, PitchSliderPopupClickClearsThenFixesTheEnginesNote)
     }
     ASSERT_FALSE (candidates.empty());
     EXPECT_EQ (engine.divisionNote (division), candidates[(size_t) (0.5 * (double) candidates.size())]);
-    EXPECT_FLOAT_EQ (slider.getAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ (slider.dimming, 1.0f);
     EXPECT_DOUBLE_EQ (slider.getValue(), 0.5) << "the click itself changes no value";
 }

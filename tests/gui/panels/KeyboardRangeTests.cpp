@@ -2,6 +2,7 @@
 
 #include "gui/framework/GridColours.h"
 #include "gui/panels/KeyboardRangeComponent.h"
+#include "support/RepaintSpy.h"
 #include "music/HarmonicTypes.h"
 #include "music/Identifiers.h"
 
@@ -223,4 +224,26 @@ TEST_F (KeyboardRangeTest, TheRestingPictureFollowsTheRangeAndSoundingKeys)
     EXPECT_NE (whiteKeyColour (64), inRange) << "a sounding key is drawn down";
     processor.outputKeyboardState.noteOff (1, 64, 0.0f);
     EXPECT_EQ (whiteKeyColour (64), inRange);
+}
+
+TEST_F (KeyboardRangeTest, ASoundingKeyRepaintsAndNoTimerRunsAfterIt)
+{
+    auto& keyboard = range.keyboard;
+    EXPECT_FALSE (keyboard.pollsKeyStates()) << "nothing wakes the message thread while no note changes";
+
+    editortest::RepaintSpy spy (keyboard);
+    editortest::pumpMessages (20);
+
+    for (const auto on : { true, false })
+    {
+        spy.painted.clear();
+        // As the processor replays its output on the message thread.
+        if (on)
+            processor.outputKeyboardState.noteOn (1, 64, 1.0f);
+        else
+            processor.outputKeyboardState.noteOff (1, 64, 0.0f);
+        const auto key = keyboard.getRectangleForKey (64).getSmallestIntegerContainer();
+        EXPECT_TRUE (editortest::pumpUntil ([&] { return spy.painted.intersects (key); }, 1000)) << on;
+        EXPECT_TRUE (editortest::pumpUntil ([&] { return ! keyboard.pollsKeyStates(); }, 200)) << "the check stops with the notes";
+    }
 }
