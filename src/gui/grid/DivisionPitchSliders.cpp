@@ -233,11 +233,10 @@ void DivisionPitchSliders::repaintGlow (int division)
     if (division < 0 || division >= numSliders)
         return;
     // Where drawGlow places its two pictures, a pixel wider for their shift onto whole physical
-    // pixels. A fading glow repaints at 60 Hz, and the strip's full height over the thumb's
-    // glow width is more than twice their area.
+    // pixels, as one rectangle: ten fades at 60 Hz as two overlapping rectangles each cut the
+    // window's clip region into many pieces, and every fill of the repaint walks them all.
     const auto areas = glowAreas (division);
-    for (const auto& area : { areas.column, areas.thumb })
-        repaint (area.expanded (1.0f).getSmallestIntegerContainer());
+    repaint (areas.column.getUnion (areas.thumb).expanded (1.0f).getSmallestIntegerContainer());
 }
 
 void DivisionPitchSliders::emptyGlowCache()
