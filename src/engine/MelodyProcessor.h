@@ -288,6 +288,7 @@ private:
     std::vector<std::vector<int>> chordSequence;
     int tonic = 0;
     std::vector<double> pulseOnsets;
+    PulseOnsetRange pulseOnsetRange; // of pulseOnsets, worked out when they arrive
     std::vector<bool> claveOnsets, accentPattern, mutedColumns, tiePattern;
     static constexpr size_t maxDivisionNoteLists = 64, divisionNoteListRoom = 128;
     std::vector<std::vector<int>> divisionNoteLists; // 64 lists with room, `divisionNoteListCount` used

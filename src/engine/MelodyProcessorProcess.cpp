@@ -129,7 +129,11 @@ void MelodyProcessor::applyCommands()
     {
         std::visit (Overloaded {
                         [this] (ChordUpdate& update) { applyChordUpdate (update); },
-                        [this] (PulseOnsets& p) { std::swap (pulseOnsets, p.onsets); },
+                        [this] (PulseOnsets& p)
+                        {
+                            std::swap (pulseOnsets, p.onsets);
+                            pulseOnsetRange = PulseOnsetRange::of (pulseOnsets);
+                        },
                         [this] (ClaveOnsets& c) { std::swap (claveOnsets, c.flags); },
                         [this] (AccentPattern& a) { std::swap (accentPattern, a.flags); },
                         [this] (MutedColumns& m) { std::swap (mutedColumns, m.flags); },
@@ -394,7 +398,9 @@ void MelodyProcessor::runPulses (const HostPosition* position, double sampleRate
             return;
 
         blockClock = PulseClock { hostBeat, 0, samplesPerBeat };
-        const auto halfSample = 0.5 / samplesPerBeat;
+        // Tolerances and the next block's expected start: a multiplication serves them.
+        const auto beatsPerSample = 1.0 / samplesPerBeat;
+        const auto halfSample = 0.5 * beatsPerSample;
         // Only a jump back (a host loop) may play a pulse again.
         const bool continues = clockFollowedHost && hostBeat >= lastHostEndBeat - halfSample;
         const bool repeated = clockFollowedHost && hostBeat == lastHostStartBeat;
@@ -402,7 +408,7 @@ void MelodyProcessor::runPulses (const HostPosition* position, double sampleRate
             skipUpToBeat = lastPulseBeat + 1.0e-9;
 
         lastHostStartBeat = hostBeat;
-        lastHostEndBeat = hostBeat + (double) blockSize / samplesPerBeat;
+        lastHostEndBeat = hostBeat + (double) blockSize * beatsPerSample;
         clockFollowedHost = true;
     }
     else
@@ -423,7 +429,7 @@ void MelodyProcessor::runPulses (const HostPosition* position, double sampleRate
     }
 
     const auto pulseCount = (int) pulseOnsets.size();
-    blockClock.forEachPulse (blockStart, blockSize, pulseOnsets, [&] (int offset, int index, double beat) {
+    blockClock.forEachPulse (blockStart, blockSize, pulseOnsets, pulseOnsetRange, [&] (int offset, int index, double beat) {
         if (beat <= skipUpToBeat)
             return;
 

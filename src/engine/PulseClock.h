@@ -5,6 +5,36 @@
 #include <cstdint>
 #include <vector>
 
+// What the pulse search needs to know of a list of onsets: worked out once when the list
+// changes, not in every block.
+struct PulseOnsetRange
+{
+    double lowest = 0.0, highest = 0.0;
+    bool finite = false;    // every onset is a finite number (an empty list is not)
+    bool ascending = false; // finite and in rising order, as the swing patterns make them
+
+    static PulseOnsetRange of (const std::vector<double>& onsets)
+    {
+        PulseOnsetRange range;
+        if (onsets.empty())
+            return range;
+
+        range.lowest = range.highest = onsets.front();
+        range.finite = true;
+        range.ascending = true;
+        for (size_t i = 0; i < onsets.size(); ++i)
+        {
+            const auto onset = onsets[i];
+            range.lowest = std::min (range.lowest, onset);
+            range.highest = std::max (range.highest, onset);
+            range.finite = range.finite && std::isfinite (onset);
+            range.ascending = range.ascending && (i == 0 || onsets[i - 1] <= onset);
+        }
+        range.ascending = range.ascending && range.finite;
+        return range;
+    }
+};
+
 // Where the pulses of the rhythmic cycle fall in a block. A pulse sits at beat k + onset; its
 // sample is anchorSample + floor((beat - anchorBeat) * samplesPerBeat), computed in double
 // precision from a 64-bit anchor so that the grid does not drift however long it runs.
@@ -27,35 +57,77 @@ struct PulseClock
     }
 
     // Calls visit (offsetInBlock, pulseIndex, beat) for every pulse in
-    // [blockStart, blockStart + blockSize), in time order.
+    // [blockStart, blockStart + blockSize), in time order when the onsets rise.
     template <typename Visitor>
     void forEachPulse (std::int64_t blockStart, int blockSize, const std::vector<double>& onsets, Visitor&& visit) const
+    {
+        forEachPulse (blockStart, blockSize, onsets, PulseOnsetRange::of (onsets), visit);
+    }
+
+    // The same, with the onsets' range worked out beforehand (it must be the range of `onsets`).
+    template <typename Visitor>
+    void forEachPulse (std::int64_t blockStart, int blockSize, const std::vector<double>& onsets,
+                       const PulseOnsetRange& range, Visitor&& visit) const
     {
         if (onsets.empty() || blockSize <= 0 || ! (samplesPerBeat > 0.0))
             return;
 
-        const auto startBeat = beatAt (blockStart);
-        const auto endBeat = beatAt (blockStart + blockSize);
-        const auto firstBeat = (std::int64_t) std::floor (startBeat) - 1;
-        const auto lastBeat = (std::int64_t) std::floor (endBeat) + 1;
+        // Which beats and onsets are looked at is only a filter with margins: whether a pulse
+        // belongs to the block is decided by sampleOf. So one division serves the filter.
+        const auto beatsPerSample = 1.0 / samplesPerBeat;
+        const auto startBeat = anchorBeat + (double) (blockStart - anchorSample) * beatsPerSample;
+        const auto endBeat = startBeat + (double) blockSize * beatsPerSample;
+        // Beats this far out are millions of years into a song; they play nothing rather than
+        // overflow the beat numbers below.
+        constexpr double farthestBeat = 1.0e15;
+        if (! (std::abs (startBeat) < farthestBeat && std::abs (endBeat) < farthestBeat))
+            return;
+
         // A pulse of the block lies within a fraction of a sample of its beats (sampleOf's
         // bias); two samples of margin leave rounding far behind. Beats outside need no
         // sample position: most blocks have no pulse at all.
-        const auto margin = 2.0 / samplesPerBeat;
+        const auto margin = 2.0 * beatsPerSample;
         const auto low = startBeat - margin, high = endBeat + margin;
 
-        // Only the beats k with some k + onset inside [low, high] can hold one.
-        auto minOnset = onsets.front(), maxOnset = onsets.front();
-        for (auto onset : onsets)
+        const auto visitIfInBlock = [&] (double beat, size_t index)
         {
-            minOnset = std::min (minOnset, onset);
-            maxOnset = std::max (maxOnset, onset);
+            const auto offset = sampleOf (beat) - blockStart;
+            if (offset >= 0 && offset < blockSize)
+                visit ((int) offset, (int) index, beat);
+        };
+
+        if (range.ascending && range.lowest >= 0.0 && range.highest < 1.0)
+        {
+            // Rising onsets within one beat, as every swing pattern has them: walk the pulses
+            // in time order from the first at or after `low` to the last at or before `high`.
+            auto k = floorToInt (low);
+            const auto lastK = floorToInt (high);
+            auto i = (size_t) (std::lower_bound (onsets.begin(), onsets.end(), low - (double) k) - onsets.begin());
+            for (; k <= lastK; ++k, i = 0)
+            {
+                for (; i < onsets.size(); ++i)
+                {
+                    const auto beat = (double) k + onsets[i];
+                    if (beat > high)
+                        return;
+                    if (beat >= low)
+                        visitIfInBlock (beat, i);
+                }
+            }
+            return;
         }
+
+        // Any other onsets (none of the swing patterns): the beats around the block, from
+        // the block's exact beats.
+        const auto firstBeat = floorToInt (std::clamp (beatAt (blockStart), -farthestBeat, farthestBeat)) - 1;
+        const auto lastBeat = floorToInt (std::clamp (beatAt (blockStart + blockSize), -farthestBeat, farthestBeat)) + 1;
+
+        // Only the beats k with some k + onset inside [low, high] can hold one.
         auto fromBeat = firstBeat, toBeat = lastBeat;
-        if (std::isfinite (minOnset) && std::isfinite (maxOnset))
+        if (range.finite)
         {
-            fromBeat = std::max (firstBeat, (std::int64_t) std::floor (low - maxOnset));
-            toBeat = std::min (lastBeat, (std::int64_t) std::floor (high - minOnset));
+            fromBeat = std::max (firstBeat, floorToInt (std::max (low - range.highest, -farthestBeat)));
+            toBeat = std::min (lastBeat, floorToInt (std::min (high - range.lowest, farthestBeat)));
         }
 
         for (auto k = fromBeat; k <= toBeat; ++k)
@@ -63,12 +135,19 @@ struct PulseClock
             for (size_t i = 0; i < onsets.size(); ++i)
             {
                 const auto beat = (double) k + onsets[i];
-                if (beat < low || beat > high)
+                if (! (beat >= low && beat <= high)) // a NaN onset never plays
                     continue;
-                const auto offset = sampleOf (beat) - blockStart;
-                if (offset >= 0 && offset < blockSize)
-                    visit ((int) offset, (int) i, beat);
+                visitIfInBlock (beat, i);
             }
         }
+    }
+
+private:
+    // floor for the beat numbers above, which are far inside the range of a 64-bit integer;
+    // inline, where std::floor is a library call on the baseline instruction set.
+    static std::int64_t floorToInt (double x)
+    {
+        const auto truncated = (std::int64_t) x;
+        return truncated - (std::int64_t) ((double) truncated > x);
     }
 };

@@ -17,7 +17,8 @@ HostPosition clapHostPosition (const clap_event_transport& t, double sampleRate)
         position.ppq = ClapPlayHead::toBeats (t.song_pos_beats);
         position.hasPpq = true;
     }
-    if (has (CLAP_TRANSPORT_HAS_SECONDS_TIMELINE))
+    // The engine counts from the sample position only when the host gives no beat position.
+    if (! position.hasPpq && has (CLAP_TRANSPORT_HAS_SECONDS_TIMELINE))
     {
         position.samples = ClapPlayHead::toSamples (t.song_pos_seconds, sampleRate);
         position.hasSamples = true;

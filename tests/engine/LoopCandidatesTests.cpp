@@ -56,10 +56,14 @@ TEST (PulseClockSearch, FindsThePulsesAFullSearchFinds)
 
     for (int trial = 0; trial < 5000; ++trial)
     {
+        // Rising onsets (as swing makes them) take the search's binary path; a third of them
+        // repeat an onset, and some lie outside the beat.
         std::vector<double> onsets ((size_t) std::uniform_int_distribution<int> (1, 12) (random));
         for (auto& onset : onsets)
-            onset = uniform (0.0, 1.0);
-        if (trial % 3 == 0)
+            onset = trial % 5 == 0 ? uniform (-1.5, 2.5) : uniform (0.0, 1.0);
+        if (trial % 7 == 0)
+            onsets.back() = onsets.front();
+        if (trial % 3 != 1)
             std::sort (onsets.begin(), onsets.end());
 
         const PulseClock clock { uniform (-2.0, 50.0), (std::int64_t) uniform (0.0, 1.0e6), uniform (2.0, 60000.0) };
@@ -77,5 +81,19 @@ TEST (PulseClockSearch, FindsThePulsesAFullSearchFinds)
                     expected.push_back ({ (int) offset, (int) i });
 
         ASSERT_EQ (found, expected) << trial;
+    }
+}
+
+// A host that reports a position absurdly far into the song gets silence, not a hang or an
+// overflowed beat number.
+TEST (PulseClockSearch, FarBeatsPlayNothing)
+{
+    const std::vector<double> onsets { 0.0, 0.25, 0.5, 0.75 };
+    for (const auto beat : { 1.0e15, -1.0e15, 1.0e300, -1.0e300 })
+    {
+        const PulseClock clock { beat, 0, 2400.0 };
+        int visits = 0;
+        clock.forEachPulse (0, 512, onsets, [&visits] (int, int, double) { ++visits; });
+        EXPECT_EQ (visits, 0) << beat;
     }
 }

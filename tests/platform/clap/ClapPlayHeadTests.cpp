@@ -47,7 +47,8 @@ TEST (ClapPlayHead, ReportsTheHostTransportOrNothing)
 }
 
 // The engine reads a CLAP transport straight, without JUCE's PositionInfo: what it reads must
-// be what the play head reports, for every combination of the transport's flags.
+// be what the play head reports, for every combination of the transport's flags. The sample
+// position is left out where a beat position is given: the engine counts from the beats then.
 TEST (ClapPlayHead, TheEnginesReadingAgreesWithThePlayHead)
 {
     clap_event_transport t {};
@@ -70,8 +71,9 @@ TEST (ClapPlayHead, TheEnginesReadingAgreesWithThePlayHead)
         EXPECT_EQ (read.bpm, expected.bpm) << combination;
         EXPECT_EQ (read.hasPpq, expected.hasPpq) << combination;
         EXPECT_EQ (read.ppq, expected.ppq) << combination;
-        EXPECT_EQ (read.hasSamples, expected.hasSamples) << combination;
-        EXPECT_EQ (read.samples, expected.samples) << combination;
+        EXPECT_EQ (read.hasSamples, expected.hasSamples && ! expected.hasPpq) << combination;
+        if (read.hasSamples)
+            EXPECT_EQ (read.samples, expected.samples) << combination;
         EXPECT_EQ (read.playing, expected.playing) << combination;
         EXPECT_EQ (read.recording, expected.recording) << combination;
     }
