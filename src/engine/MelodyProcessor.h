@@ -296,6 +296,7 @@ private:
 
     // --- Generator and transport state (audio thread, or under engineMutex) ------------------
     bool lastPlaying = false, lastInstanceMute = false;
+    BeatLength beatLength; // at the tempo and sample rate of the last block with pulses
     std::uint32_t appliedPhraseInputsVersion = 0; // the phraseInputsVersion the generator has
     bool notesToEnd = false;      // start or stop asked for the sounding notes to end
     int blockSize = 0;

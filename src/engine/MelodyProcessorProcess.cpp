@@ -368,7 +368,9 @@ void MelodyProcessor::runPulses (const HostPosition* position, double sampleRate
     const bool sync = dawSync.load();
     const auto multiplier = tempoMultiplier.load();
     const auto tempo = safeTempo (sync ? (hostBpmValid ? hostBpm : 120.0) * multiplier : (double) internalBpm.load());
-    const auto samplesPerBeat = 60.0 / tempo * sampleRate;
+    beatLength.follow (tempo, sampleRate);
+    const auto samplesPerBeat = beatLength.samplesPerBeat;
+    const auto beatsPerSample = beatLength.beatsPerSample;
 
     // The host's own beat position, when it gives one and the play button did not take over.
     bool followPosition = false;
@@ -398,8 +400,7 @@ void MelodyProcessor::runPulses (const HostPosition* position, double sampleRate
             return;
 
         blockClock = PulseClock { hostBeat, 0, samplesPerBeat };
-        // Tolerances and the next block's expected start: a multiplication serves them.
-        const auto beatsPerSample = 1.0 / samplesPerBeat;
+        // Tolerances and the next block's expected start: the inverse serves them.
         const auto halfSample = 0.5 * beatsPerSample;
         // Only a jump back (a host loop) may play a pulse again.
         const bool continues = clockFollowedHost && hostBeat >= lastHostEndBeat - halfSample;
@@ -429,7 +430,7 @@ void MelodyProcessor::runPulses (const HostPosition* position, double sampleRate
     }
 
     const auto pulseCount = (int) pulseOnsets.size();
-    blockClock.forEachPulse (blockStart, blockSize, pulseOnsets, pulseOnsetRange, [&] (int offset, int index, double beat) {
+    blockClock.forEachPulse (blockStart, blockSize, pulseOnsets, pulseOnsetRange, beatsPerSample, [&] (int offset, int index, double beat) {
         if (beat <= skipUpToBeat)
             return;
 

@@ -35,6 +35,27 @@ struct PulseOnsetRange
     }
 };
 
+// A beat's length in samples and its inverse, divided out again only when the tempo or the
+// sample rate changes: most blocks play on at the tempo of the one before.
+struct BeatLength
+{
+    double samplesPerBeat = 1.0, beatsPerSample = 1.0;
+
+    // tempo in beats per minute and sampleRate, both finite and above zero
+    void follow (double tempo, double sampleRate) noexcept
+    {
+        if (tempo == followedTempo && sampleRate == followedSampleRate)
+            return;
+        followedTempo = tempo;
+        followedSampleRate = sampleRate;
+        samplesPerBeat = 60.0 / tempo * sampleRate;
+        beatsPerSample = 1.0 / samplesPerBeat;
+    }
+
+private:
+    double followedTempo = 0.0, followedSampleRate = 0.0;
+};
+
 // Where the pulses of the rhythmic cycle fall in a block. A pulse sits at beat k + onset; its
 // sample is anchorSample + floor((beat - anchorBeat) * samplesPerBeat), computed in double
 // precision from a 64-bit anchor so that the grid does not drift however long it runs.
@@ -61,20 +82,21 @@ struct PulseClock
     template <typename Visitor>
     void forEachPulse (std::int64_t blockStart, int blockSize, const std::vector<double>& onsets, Visitor&& visit) const
     {
-        forEachPulse (blockStart, blockSize, onsets, PulseOnsetRange::of (onsets), visit);
+        if (samplesPerBeat > 0.0)
+            forEachPulse (blockStart, blockSize, onsets, PulseOnsetRange::of (onsets), 1.0 / samplesPerBeat, visit);
     }
 
-    // The same, with the onsets' range worked out beforehand (it must be the range of `onsets`).
+    // The same, with the onsets' range and 1 / samplesPerBeat worked out beforehand (they must
+    // be those of `onsets` and of this clock).
     template <typename Visitor>
     void forEachPulse (std::int64_t blockStart, int blockSize, const std::vector<double>& onsets,
-                       const PulseOnsetRange& range, Visitor&& visit) const
+                       const PulseOnsetRange& range, double beatsPerSample, Visitor&& visit) const
     {
         if (onsets.empty() || blockSize <= 0 || ! (samplesPerBeat > 0.0))
             return;
 
         // Which beats and onsets are looked at is only a filter with margins: whether a pulse
-        // belongs to the block is decided by sampleOf. So one division serves the filter.
-        const auto beatsPerSample = 1.0 / samplesPerBeat;
+        // belongs to the block is decided by sampleOf. So the inverse serves the filter.
         const auto startBeat = anchorBeat + (double) (blockStart - anchorSample) * beatsPerSample;
         const auto endBeat = startBeat + (double) blockSize * beatsPerSample;
         // Beats this far out are millions of years into a song; they play nothing rather than
