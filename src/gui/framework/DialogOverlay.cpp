@@ -45,7 +45,7 @@ void Dialog::Overlay::closeAsynchronously()
 
 void Dialog::Overlay::mouseDown (const juce::MouseEvent&)
 {
-    if (canBeDismissed)
+    if (canBeDismissed && (onDismissRequested == nullptr || onDismissRequested()))
         closeAsynchronously();
 }
 

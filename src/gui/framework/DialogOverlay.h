@@ -34,6 +34,10 @@ public:
     // Called once when the overlay goes away, however it is closed.
     std::function<void()> onClose;
 
+    // Asked before a click outside the dialog closes the overlay; returning false keeps it open,
+    // so a dialog holding unsaved work can ask the user first.
+    std::function<bool()> onDismissRequested;
+
 private:
     std::unique_ptr<Dialog> dialog;
     blur::DropShadow shadow;
