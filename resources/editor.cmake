@@ -72,27 +72,36 @@ target_link_libraries(Corvalin PRIVATE CorvalinEditorData)
 target_include_directories(Corvalin PUBLIC
     $<TARGET_PROPERTY:CorvalinEditorData,INTERFACE_INCLUDE_DIRECTORIES>)
 
-# Licence texts of the embedded fonts travel with each plug-in binary: in the VST3 bundle's
-# Resources folder and in a folder next to the CLAP module.
-function(corvalin_install_font_licences target destination)
+# Licence texts of the embedded fonts and the user guide travel with each plug-in binary: in the
+# VST3 bundle's Resources folder and in folders next to the CLAP module. The plug-in finds its
+# guide there at run time (src/gui/framework/UserGuide.cpp).
+set(corvalin_user_guide_files
+    ${CMAKE_CURRENT_LIST_DIR}/guide/UserGuide.html
+    ${CMAKE_CURRENT_LIST_DIR}/guide/editor.png)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${corvalin_user_guide_files})
+
+function(corvalin_install_beside_binary target licences guide)
     add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E make_directory "${destination}"
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${corvalin_editor_licence_files} "${destination}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${licences}" "${guide}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${corvalin_editor_licence_files} "${licences}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${corvalin_user_guide_files} "${guide}"
         VERBATIM)
 endfunction()
 
 if(TARGET Corvalin_VST3)
-    corvalin_install_font_licences(Corvalin_VST3 "$<TARGET_FILE_DIR:Corvalin_VST3>/../Resources")
+    corvalin_install_beside_binary(Corvalin_VST3 "$<TARGET_FILE_DIR:Corvalin_VST3>/../Resources"
+        "$<TARGET_FILE_DIR:Corvalin_VST3>/../Resources/UserGuide")
 endif()
 
 # The CLAP module is declared after this file is read; find it once the whole project is known.
-function(corvalin_install_font_licences_for_clap)
+function(corvalin_install_beside_clap_modules)
     get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
         get_target_property(suffix ${target} SUFFIX)
         if(suffix STREQUAL ".clap")
-            corvalin_install_font_licences(${target} "$<TARGET_FILE_DIR:${target}>/CorvalinFontLicences")
+            corvalin_install_beside_binary(${target} "$<TARGET_FILE_DIR:${target}>/CorvalinFontLicences"
+                "$<TARGET_FILE_DIR:${target}>/CorvalinUserGuide")
         endif()
     endforeach()
 endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL corvalin_install_font_licences_for_clap)
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL corvalin_install_beside_clap_modules)

@@ -184,3 +184,10 @@ TEST (HostedVst3, ProcessingWithAMovingPlayHeadClearsTheAudioAndPlaysNotes)
     EXPECT_GE (noteOns, noteOffs);
     EXPECT_LE (noteOns - noteOffs, 1) << "one loop note may still sound at the end";
 }
+
+TEST (HostedVst3, BundleCarriesTheUserGuideItsHelpLinksOpen)
+{
+    const auto guide = juce::File (HostedPlugin::bundlePath()).getChildFile ("Contents/Resources/UserGuide");
+    EXPECT_TRUE (guide.getChildFile ("UserGuide.html").existsAsFile()) << guide.getFullPathName();
+    EXPECT_TRUE (guide.getChildFile ("editor.png").existsAsFile()) << guide.getFullPathName();
+}

@@ -2,6 +2,7 @@
 
 #include "HoverTextButton.h"
 #include "Style.h"
+#include "UserGuide.h"
 #include "music/Identifiers.h"
 #include "processor/APVTS.h"
 
@@ -17,6 +18,11 @@ HelpComponent::LinkActions HelpComponent::LinkActions::system()
     return actions;
 }
 
+juce::String HelpComponent::userGuideLink()
+{
+    return UserGuide::link();
+}
+
 HelpComponent::HelpComponent (const APVTS& state)
 {
     auto makeButton = [&state] (const char* text) { return std::make_unique<HoverTextButton> (state, text, text); };
@@ -24,7 +30,7 @@ HelpComponent::HelpComponent (const APVTS& state)
     forumButton = makeButton ("Community Forum");
     videoButton = makeButton ("Video Tutorials");
 
-    setupHyperlink (*userGuideButton, userGuideLink);
+    setupHyperlink (*userGuideButton, userGuideLink());
     setupHyperlink (*forumButton, forumLink);
     setupHyperlink (*videoButton, videoLink);
 

@@ -22,7 +22,8 @@ public:
         static LinkActions system();
     };
 
-    static constexpr const char* userGuideLink = "https://vexoaudio.example.com/downloads/corvalin-user-guide-2.0.pdf";
+    // The guide installed beside the plug-in binary, as a "file:" link.
+    static juce::String userGuideLink();
     static constexpr const char* forumLink = "https://community.vexoaudio.example.com/c/corvalin";
     static constexpr const char* videoLink = "https://videos.example.com/playlist/vexoaudio-corvalin-tutorials";
 

@@ -3,6 +3,7 @@
 #include "ColourSchemePopupMenuItem.h"
 #include "TogglePopupMenuItem.h"
 #include "gui/framework/HelpComponent.h"
+#include "gui/framework/UserGuide.h"
 #include "music/Identifiers.h"
 #include "processor/CorvalinAudioProcessor.h"
 #include "processor/PresetFileAccess.h"
@@ -18,10 +19,10 @@ void addCustomRow (juce::PopupMenu& menu, int id, const juce::String& title,
     menu.addItem (std::move (item));
 }
 
-void addLink (juce::PopupMenu& menu, const juce::String& text, const char* link,
+void addLink (juce::PopupMenu& menu, const juce::String& text, const juce::URL& url,
               const std::function<void (const juce::URL&)>& openInBrowser)
 {
-    menu.addItem (text, [openInBrowser, url = juce::URL (link)]
+    menu.addItem (text, [openInBrowser, url]
     {
         if (openInBrowser)
             openInBrowser (url);
@@ -68,8 +69,9 @@ juce::PopupMenu SettingsMenu::build (CorvalinAudioProcessor& processor, const Ac
             showAbout();
     });
     menu.addSeparator();
-    addLink (menu, "User Guide", HelpComponent::userGuideLink, actions.openInBrowser);
-    addLink (menu, "Video Tutorials", HelpComponent::videoLink, actions.openInBrowser);
+    // The guide is a local document; the browser shows it as it shows any page.
+    addLink (menu, "User Guide", juce::URL (UserGuide::locate()), actions.openInBrowser);
+    addLink (menu, "Video Tutorials", juce::URL (HelpComponent::videoLink), actions.openInBrowser);
     menu.addSeparator();
 
     const bool syncOn = processor.isInstanceSyncEnabled();

@@ -1,5 +1,6 @@
 #include "support/OpenEditorTest.h"
 #include "gui/framework/HelpComponent.h"
+#include "gui/framework/UserGuide.h"
 #include "gui/main/ColourSchemePopupMenuItem.h"
 #include "gui/main/SettingsMenu.h"
 #include "gui/main/TogglePopupMenuItem.h"
@@ -355,7 +356,8 @@ TEST_F (SettingsMenuTest, ActionsGoWhereTheySay)
             it.getItem().action();
 
     EXPECT_EQ (abouts, 1);
-    EXPECT_EQ (opened, juce::StringArray (HelpComponent::userGuideLink, HelpComponent::videoLink));
+    EXPECT_EQ (opened, juce::StringArray (juce::URL (UserGuide::locate()).toString (true), HelpComponent::videoLink));
+    EXPECT_TRUE (opened[0].startsWith ("file://")) << opened[0];
 }
 
 TEST_F (SettingsMenuTest, CopyInOneInstancePasteInAnother)

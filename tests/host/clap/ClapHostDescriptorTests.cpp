@@ -2,6 +2,7 @@
 
 #include "ClapPluginTest.h"
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -140,4 +141,11 @@ TEST_F (ClapPlugin, RegistersJuceEventLoopWithHostForReadingOnly)
     instance.destroy();
     EXPECT_TRUE (host.timers.empty());
     EXPECT_TRUE (host.fds.empty());
+}
+
+TEST (ClapModule, TheUserGuideLiesBesideTheModule)
+{
+    const auto guide = std::filesystem::path (CORVALIN_CLAP_PATH).parent_path() / "CorvalinUserGuide";
+    EXPECT_TRUE (std::filesystem::is_regular_file (guide / "UserGuide.html")) << guide;
+    EXPECT_TRUE (std::filesystem::is_regular_file (guide / "editor.png")) << guide;
 }

@@ -1,5 +1,6 @@
 #include "support/OpenEditorTest.h"
 #include "gui/framework/HelpComponent.h"
+#include "gui/framework/UserGuide.h"
 #include "gui/framework/HoverTextButton.h"
 #include "gui/framework/SettingsDialog.h"
 #include "gui/framework/SettingsTab.h"
@@ -176,19 +177,34 @@ protected:
     }
 };
 
-TEST_F (HelpLinks, ButtonsOpenNeutralWebAddresses)
+TEST_F (HelpLinks, WebLinksAreNeutralAndTheGuideIsTheInstalledDocument)
 {
     help.getForumButton().onClick();
     help.getVideoButton().onClick();
-    help.getUserGuideButton().onClick();
-    ASSERT_EQ (browsed.size(), 3);
+    ASSERT_EQ (browsed.size(), 2);
     for (const auto& address : browsed)
     {
         EXPECT_TRUE (address.startsWith ("https://")) << address;
         EXPECT_TRUE (juce::URL (address).getDomain().endsWith ("example.com")) << address;
     }
+
+    // Missing beside the program, the guide's own path is named. (A folder left by a crashed run
+    // of this test is its own litter.)
+    const auto guide = UserGuide::locate();
+    guide.getParentDirectory().deleteRecursively();
+    help.getUserGuideButton().onClick();
+    EXPECT_EQ (browsed.size(), 2);
     EXPECT_TRUE (opened.isEmpty());
+    EXPECT_EQ (warnings, juce::StringArray ("File Not Found|The file at " + guide.getFullPathName() + " could not be found."));
+
+    // Installed, it opens in the desktop's viewer.
+    warnings.clear();
+    ASSERT_TRUE (guide.getParentDirectory().createDirectory());
+    ASSERT_TRUE (guide.replaceWithText ("<html></html>"));
+    help.getUserGuideButton().onClick();
+    EXPECT_EQ (opened, juce::StringArray (guide.getFullPathName()));
     EXPECT_TRUE (warnings.isEmpty());
+    guide.getParentDirectory().deleteRecursively();
 }
 
 TEST_F (HelpLinks, LocalFilesFoldersAndUpperCasePrefix)
