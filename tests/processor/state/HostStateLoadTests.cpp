@@ -1,6 +1,8 @@
 // A host state that is damaged is refused whole: the load says so and keeps the current state.
 #include "processor/ProcessorTestSupport.h"
 
+#include "processor/PresetFileAccess.h"
+#include "processor/PresetStorage.h"
 #include "processor/StateBlob.h"
 
 #include <gtest/gtest.h>
@@ -105,4 +107,28 @@ TEST (HostStateLoad, StateMissingItsLastCharacterIsRefused)
         { "the blob without its last byte", juce::MemoryBlock (good.getData(), good.getSize() - 1) },
         { "the text without its last character", framed (textOf (good).dropLastCharacters (1)) },
     });
+}
+
+// The strict reading must not lose what earlier versions saved: the factory presets, and the
+// host states and preset files kept as seeds of the fuzz corpus.
+TEST (HostStateLoad, DocumentsSavedByEarlierVersionsStillRead)
+{
+    const auto corpus = juce::File (CORVALIN_SOURCE_DIR).getChildFile ("tests/fuzz/corpus");
+    juce::StringArray names { "frozen", "older-version", "empty-root" };
+    for (const auto& preset : getFactoryPresetNames())
+    {
+        EXPECT_TRUE (loadFactoryPreset (preset).isValid()) << preset;
+        names.add (preset.replace (" ", "_"));
+    }
+
+    int read = 0;
+    for (const auto& name : names)
+    {
+        juce::MemoryBlock state;
+        if (corpus.getChildFile ("host_state_fuzz/seed-" + name).loadFileAsData (state) && ++read)
+            EXPECT_TRUE (readStateBlob (state.getData(), (int) state.getSize()).isValid()) << name;
+        if (const auto file = corpus.getChildFile ("user_preset_fuzz/seed-" + name); file.existsAsFile() && ++read)
+            EXPECT_NE (readXmlFile (file), nullptr) << name;
+    }
+    EXPECT_EQ (read, 2 * getFactoryPresetNames().size() + 3);
 }
