@@ -46,6 +46,8 @@ juce::String setTemporaryRow (SnapshotContext& c)
 {
     const auto rows = c.processor.getSharedState().getNumChords();
     const auto row = c.value.trim();
+    if (rows <= 0)
+        return "--hover-row needs a harmony: the grid has no rows";
     if (! row.containsOnly ("0123456789") || row.isEmpty() || row.getIntValue() >= rows)
         return "--hover-row needs a row from 0 to " + juce::String (rows - 1) + " (the grid has " + juce::String (rows) + " rows)";
     c.processor.temporaryState.setProperty (IDs::hoveredRow, row.getIntValue(), nullptr);
