@@ -60,6 +60,8 @@ void CorvalinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void CorvalinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const MessageThreadGuard guard;
+    // JUCE's VST3 wrapper tells the host the load worked whenever it could read any bytes: a
+    // refused state cannot be reported there. The CLAP load returns restoreHostState's answer.
     restoreHostState (data, sizeInBytes);
 }
 

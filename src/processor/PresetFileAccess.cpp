@@ -1,11 +1,10 @@
 #include "PresetFileAccess.h"
 #include "StrictUtf8.h"
+#include "XmlWellFormedness.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <strings.h>
 #include <unistd.h>
 
 namespace
@@ -115,9 +114,10 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file)
         return {};
 
     // Our documents are UTF-8. JUCE's string code trusts that and can read past the end of a
-    // string holding broken sequences, so such a file is refused before it becomes one.
+    // string holding broken sequences, so such a file is refused before it becomes one. A zero
+    // byte is no XML character, and the string would end there, with the document looking whole.
     const auto* text = static_cast<const char*> (bytes.getData());
-    if (! isStrictUtf8 (text, bytes.getSize()))
+    if (! isStrictUtf8 (text, bytes.getSize()) || std::memchr (text, 0, bytes.getSize()) != nullptr)
         return {};
 
     return parseUntrustedXml (juce::String::fromUTF8 (text, (int) bytes.getSize()));
@@ -141,78 +141,14 @@ bool hasRepeatedAttribute (const juce::XmlElement& element)
     return false;
 }
 
-// Every '&' must start one of the five named references or a character reference to a
-// character XML allows, which is all a writer of ours makes. JUCE's parser mishandles the rest:
-// it steps over the character after a hexadecimal reference that does not end in ';' (at the
-// end of the text, the terminator, and reads on past the string); it keeps an unknown entity's
-// text and parses it again as markup, which can leave such a cut-off reference at the end of
-// that text ("&<s>&#x0;"); and it turns a reference beyond U+10FFFF into bytes that are not
-// UTF-8, which JUCE's string code can read past.
-bool isWellFormedReference (const char* at)
-{
-    for (const char* name : { "amp;", "lt;", "gt;", "quot;", "apos;" })
-        if (::strncasecmp (at + 1, name, std::strlen (name)) == 0)
-            return true;
-
-    if (at[1] != '#')
-        return false;
-
-    const bool hex = at[2] == 'x' || at[2] == 'X';
-    const auto* digits = at + (hex ? 3 : 2);
-    const auto* end = digits;
-    juce::int64 code = 0;
-    while (hex ? std::isxdigit ((unsigned char) *end) : std::isdigit ((unsigned char) *end))
-    {
-        if (end - digits >= (hex ? 8 : 12))
-            return false;
-        code = code * (hex ? 16 : 10) + juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *end);
-        ++end;
-    }
-    return end > digits && *end == ';' && code > 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
-}
-
-bool hasMalformedReference (const char* text)
-{
-    for (auto* at = std::strchr (text, '&'); at != nullptr; at = std::strchr (at + 1, '&'))
-        if (! isWellFormedReference (at))
-            return true;
-    return false;
-}
-
-// Whether the text holds the ASCII word in any mix of case. The parser only knows the markup
-// words in capitals, so this catches every spelling it would act on, and it reads bytes: no
-// character decoding or case table per character over a whole document.
-bool containsAsciiIgnoringCase (const char* text, const char* upperCaseWord)
-{
-    const auto first = (unsigned char) upperCaseWord[0];
-    for (auto* at = std::strchr (text, first); at != nullptr; at = std::strchr (at + 1, first))
-    {
-        size_t i = 1;
-        while (upperCaseWord[i] != 0 && std::toupper ((unsigned char) at[i]) == (unsigned char) upperCaseWord[i])
-            ++i;
-        if (upperCaseWord[i] == 0)
-            return true;
-    }
-    return false;
-}
-
 std::unique_ptr<juce::XmlElement> parseWithoutDocumentType (const juce::String& text, bool refuseRepairs)
 {
+    // JUCE's parser takes a damaged document as far as it goes and repairs the rest on its own:
+    // only a document that is well-formed XML throughout reaches it.
     const auto* raw = text.toRawUTF8();
-    if (! isStrictUtf8 (raw, std::strlen (raw)))
+    const auto size = std::strlen (raw);
+    if (! isStrictUtf8 (raw, size) || ! isWellFormedXml (raw, size))
         return {};
-
-    if (containsAsciiIgnoringCase (raw, "<!DOCTYPE") || containsAsciiIgnoringCase (raw, "<!ENTITY") || hasMalformedReference (raw))
-        return {};
-
-    // Our documents hold one processing instruction, the XML declaration at the start. JUCE's
-    // parser can take minutes over unterminated ones further in, so any other is refused.
-    if (const auto* instruction = std::strstr (raw, "<?"))
-    {
-        const auto firstInstruction = (int) juce::CharPointer_UTF8 (raw).lengthUpTo (juce::CharPointer_UTF8 (instruction));
-        if (text.substring (0, firstInstruction).trim().isNotEmpty() || std::strstr (instruction + 2, "<?") != nullptr)
-            return {};
-    }
 
     juce::XmlDocument document (text);
     auto xml = document.getDocumentElement();

@@ -20,9 +20,10 @@ juce::Result writeFileAtomically (const juce::File& target, const juce::String& 
 // missing, larger than maxDocumentBytes, unreadable or not well-formed.
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file);
 
-// Parses XML text from outside. Document type declarations are refused: none of our documents
-// has one, and their entity expansion could read other files or recurse without end. So is an
-// element that repeats an attribute, which no well-formed document does.
+// Parses XML text from outside. Only a well-formed document is read (isWellFormedXml): JUCE's
+// parser would take a damaged one as far as it goes. Document type declarations are refused:
+// none of our documents has one, and their entity expansion could read other files or recurse
+// without end. So is an element that repeats an attribute, which no well-formed document does.
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
 
 // The same, but also refuses a document the parser had to repair on the way (an unknown entity,

@@ -6,6 +6,8 @@
 #include "processor/PresetFileAccess.h"
 #include "processor/StrictUtf8.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr juce::uint32 stateMagic = 0x21324356;
@@ -28,14 +30,15 @@ juce::ValueTree readStateBlob (const void* data, int sizeInBytes)
     if (juce::ByteOrder::littleEndianInt (bytes) != stateMagic)
         return {};
 
-    // A length beyond the data means the blob was cut off: refuse it rather than parse a part.
-    const auto length = juce::ByteOrder::littleEndianInt (bytes + 4);
-    if (length == 0 || length > (juce::uint32) (sizeInBytes - headerSize))
+    // The text is followed by a zero byte: a length beyond the data, or no zero byte after the
+    // text, means the blob was cut off. Refuse it rather than parse a part.
+    const auto length = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (length == 0 || length >= (size_t) (sizeInBytes - headerSize) || bytes[headerSize + length] != 0)
         return {};
 
     // Host bytes are outside input: valid UTF-8 only (JUCE's string code can read past the end
-    // of broken sequences), and no document type, so no entity expansion.
-    if (! isStrictUtf8 (bytes + headerSize, length))
+    // of broken sequences), and no zero byte inside the text, where the string would end early.
+    if (! isStrictUtf8 (bytes + headerSize, length) || std::memchr (bytes + headerSize, 0, length) != nullptr)
         return {};
     const auto xml = parseUntrustedXmlStrictly (juce::String::fromUTF8 (bytes + headerSize, (int) length));
     if (xml == nullptr || ! xml->hasTagName (IDs::GlobalState.toString()))

@@ -9,5 +9,6 @@
 void writeStateBlob (const juce::ValueTree& document, juce::MemoryBlock& destination);
 
 // The "GlobalState" document in the blob, or an invalid tree when the blob is too short, has
-// another magic number, a length of 0 or beyond its end, text that is not XML, or another root.
+// another magic number, a length of 0 or beyond its end, no zero byte after the text, text that
+// is not well-formed XML, or another root.
 juce::ValueTree readStateBlob (const void* data, int sizeInBytes);

@@ -41,9 +41,16 @@ juce::String play (SnapshotContext& c)
     return playBlocks (c.processor, c.value.getIntValue());
 }
 
+// On the open editor: the grid clears the hovered row when it is built.
 juce::String setTemporaryRow (SnapshotContext& c)
 {
-    c.processor.temporaryState.setProperty (IDs::hoveredRow, c.value.getIntValue(), nullptr);
+    const auto rows = c.processor.getSharedState().getNumChords();
+    const auto row = c.value.trim();
+    if (rows <= 0)
+        return "--hover-row needs a harmony: the grid has no rows";
+    if (! row.containsOnly ("0123456789") || row.isEmpty() || row.getIntValue() >= rows)
+        return "--hover-row needs a row from 0 to " + juce::String (rows - 1) + " (the grid has " + juce::String (rows) + " rows)";
+    c.processor.temporaryState.setProperty (IDs::hoveredRow, row.getIntValue(), nullptr);
     return {};
 }
 
@@ -101,7 +108,7 @@ juce::String openMenu (SnapshotContext& c, void (MainComponent::*action)())
 const RegisterSnapshotOption presetOption { { "--preset", "<factory name>", "load a factory preset first", loadPreset, nullptr } };
 const RegisterSnapshotOption stateOption { { "--state", "<property>=<value>", "set a shared-state property (repeatable), e.g. clave=", setSharedProperty, nullptr } };
 const RegisterSnapshotOption playOption { { "--play", "<blocks>", "prepare, start playback and process that many blocks of 512 samples", play, nullptr } };
-const RegisterSnapshotOption hoverRowOption { { "--hover-row", "<row>", "show grid row <row> as hovered", setTemporaryRow, nullptr } };
+const RegisterSnapshotOption hoverRowOption { { "--hover-row", "<row>", "show grid row <row> as hovered (0 is the top row)", nullptr, setTemporaryRow } };
 const RegisterSnapshotOption melodyOption { { "--melody", {}, "melody output instead of the loop",
     [] (SnapshotContext& c) { c.processor.parameterState.state.setProperty (IDs::melodyOutput, true, nullptr); return juce::String(); }, nullptr } };
 const RegisterSnapshotOption pitchSlidersOption { { "--pitch-sliders", {}, "show the division pitch sliders instead of the cells",

@@ -1,5 +1,7 @@
 #include "SnapshotOptions.h"
 
+#include <iostream>
+
 std::vector<SnapshotOption>& getSnapshotOptions()
 {
     static std::vector<SnapshotOption> options;
@@ -26,11 +28,34 @@ juce::Component* findComponentByName (juce::Component& root, const juce::String&
     return nullptr;
 }
 
+namespace
+{
+// The display's pointer starts at the screen's centre and would hover whatever lies there once
+// the window is shown: it goes to a corner of the display outside the window first.
+void parkPointerOutside (juce::Rectangle<int> window)
+{
+    const auto display = juce::Desktop::getInstance().getDisplays().getTotalBounds (false);
+    for (const auto corner : { display.getBottomRight() - juce::Point<int> (1, 1), display.getTopRight() - juce::Point<int> (1, 0),
+                               display.getBottomLeft() - juce::Point<int> (0, 1), display.getTopLeft() })
+    {
+        if (! window.contains (corner))
+        {
+            juce::Desktop::setMousePosition (corner);
+            return;
+        }
+    }
+    std::cerr << "snapshot: the display (" << display.getWidth() << " x " << display.getHeight()
+              << ") has no room beside the window (" << window.getWidth() << " x " << window.getHeight()
+              << "), so its pointer may hover something: run under xvfb-run -s \"-screen 0 2000x1600x24\"\n";
+}
+} // namespace
+
 juce::ComponentPeer* putOnDisplay (juce::Component& component)
 {
     auto* top = component.getTopLevelComponent();
     if (! top->isOnDesktop())
     {
+        parkPointerOutside (top->getScreenBounds());
         top->setVisible (true);
         // The real pointer of the display must not reach the picture: only the events sent here do.
         top->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIgnoresMouseClicks);

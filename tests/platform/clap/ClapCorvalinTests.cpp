@@ -108,10 +108,15 @@ TEST (ClapCorvalin, StateLoadsThatRestoreNothingFail)
     MemoryOStream saved (4096);
     ASSERT_TRUE (wrapped.state->save (wrapped.plugin, &saved.stream));
 
+    const auto text = juce::String::fromUTF8 ((const char*) saved.data.data() + 8, (int) saved.data.size() - 9);
+    ASSERT_TRUE (text.contains ("id=\"corvalinDensity\""));
+
     const std::vector<std::pair<const char*, std::vector<unsigned char>>> refused {
         { "another plug-in's state", framed (R"(<?xml version="1.0" encoding="UTF-8"?> <PluginState a="1"/>)") },
         { "empty root", framed ("<GlobalState/>") },
         { "self-referencing entity", framed ("<!DOCTYPE GlobalState [<!ENTITY a \"&a;\">]><GlobalState tonic=\"&a;\"/>") },
+        { "a '<' inside an attribute value", framed (text.replace ("id=\"corvalinDensity\"", "id=\"cor<valinDensity\"")) },
+        { "the text without its last character", framed (text.dropLastCharacters (1)) },
     };
     for (const auto& [name, bytes] : refused)
     {

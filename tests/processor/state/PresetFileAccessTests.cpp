@@ -1,5 +1,6 @@
 #include "processor/PresetFileAccess.h"
 #include "processor/SharedState.h"
+#include "processor/XmlWellFormedness.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,27 @@ TEST (UntrustedXml, DocumentTypesAreRefused)
     EXPECT_EQ (parseUntrustedXml (""), nullptr);
 }
 
+// JUCE's parser repairs these on its own and hands back part of the document as if it were whole.
+TEST (UntrustedXml, WhatIsNotWellFormedIsRefused)
+{
+    const juce::String deep = juce::String::repeatedString ("<a>", maxXmlDepth) + juce::String::repeatedString ("</a>", maxXmlDepth);
+    EXPECT_NE (parseUntrustedXml (deep), nullptr);
+    EXPECT_NE (parseUntrustedXml ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<a b='1' c = \"&quot;>\">x &amp; y"
+                                  "<![CDATA[<raw>]]><!-- note --><b\tc=\"\"/></a >\r\n<!-- end -->\r\n"), nullptr);
+    EXPECT_NE (parseUntrustedXml (juce::CharPointer_UTF8 ("<a b=\"\xc3\xbc\">\xc3\xa9t\xc3\xa9</a>")), nullptr);
+
+    for (const auto* text : {
+             R"(<GlobalState><PARAM id="d<visionPitch36" value="1"/></GlobalState>)",
+             "<a><b></a></b>", "<a></b>", "<a>", "<a></a", "<a><b/>", "<a b=1/>", "<a b=\"1\"c=\"2\"/>", "<a b/>",
+             "<a b=\"1/>", "<a/><b/>", "<a/>text", "text<a/>", "< a/>", "<a>]]></a>", "<a><!-- x -- y --></a>",
+             "<a>\x01</a>", "<a b=\"\x1f\"/>", "<a><![CDATA[x</a>", "<a><!ELEMENT a ANY></a>", "<a/><!-- open" })
+        EXPECT_EQ (parseUntrustedXml (text), nullptr) << text;
+
+    // JUCE's parser recurses once per level.
+    const auto deeper = "<b>" + deep + "</b>";
+    EXPECT_EQ (parseUntrustedXml (deeper), nullptr);
+}
+
 // A repeated attribute would reach the value tree twice, and a repair would check only one.
 TEST (PresetFileAccess, RepeatedAttributeIsRefused)
 {
@@ -68,16 +90,18 @@ TEST (PresetFileAccess, RepeatedAttributeIsRefused)
 
     // A hexadecimal character reference cut short: at the end of the text JUCE's parser read
     // past it.
-    EXPECT_NE (parseUntrustedXml (R"(<a b="&#x41;&#X1F600;">&#x3c;&#65;</a>)"), nullptr);
+    EXPECT_NE (parseUntrustedXml (R"(<a b="&#x41;&#x1F600;">&#x3c;&#65;</a>)"), nullptr);
     for (const auto* text : { "<j>g&g&#X", "<a>&#x1", "<a>&#x", "<a b=\"&#x41\"/>", "<a>&#x;</a>", "<a>&#x123456789;</a>" })
         EXPECT_EQ (parseUntrustedXml (text), nullptr) << text;
 
     // Only the named references and references to characters: an unknown entity's text is
     // parsed again as markup (here ending in a cut-off reference), and a reference beyond
-    // U+10FFFF becomes bytes that are not UTF-8.
-    EXPECT_NE (parseUntrustedXml (R"(<a b="&amp;&lt;&gt;&quot;&apos;&#10;">&AMP;&#1114111;&#x10FFFF;&#000065;</a>)"), nullptr);
+    // U+10FFFF becomes bytes that are not UTF-8. XML names are case-sensitive: JUCE's parser
+    // reads "&AMP;" and "&#X41;" too, but no writer makes them.
+    EXPECT_NE (parseUntrustedXml (R"(<a b="&amp;&lt;&gt;&quot;&apos;&#10;">&amp;&#1114111;&#x10FFFF;&#000065;</a>)"), nullptr);
     for (const auto* text : { "<h>&<s>&#x0;</h>", "<a>&nbsp;</a>", "<a>a & b</a>", "<a b=\"&x\"/>", "<a>&#xFFFFFFFF;</a>",
-                              "<a>&#1114112;</a>", "<a>&#xD800;</a>", "<a>&#0;</a>", "<a>&#12a;</a>", "<a>&#;</a>" })
+                              "<a>&#1114112;</a>", "<a>&#xD800;</a>", "<a>&#0;</a>", "<a>&#12a;</a>", "<a>&#;</a>",
+                              "<a>&AMP;</a>", "<a>&#X41;</a>" })
         EXPECT_EQ (parseUntrustedXml (text), nullptr) << text;
 
     SharedState target;
