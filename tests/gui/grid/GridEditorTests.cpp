@@ -520,4 +520,24 @@ TEST_F (GridEditorTest, ClearingTheLengthLeavesNoCellsAndNoAccentButtons)
     EXPECT_TRUE (grid().gridCells.isVisible());
     EXPECT_NE (grid().createComponentSnapshot (grid().getLocalBounds(), true, 1.0f).getPixelAt (cellArea.getX() + 10, cellArea.getY() + 7),
                background);
+
+    // The pitch-slider view likewise keeps no slider of the old length.
+    auto& strip = grid().divisionPitchSliders;
+    const auto shownSliders = [&strip]
+    {
+        int shown = 0;
+        for (int i = 0; i < DivisionPitchSliders::numSliders; ++i)
+            shown += strip.getSlider (i).isVisible() ? 1 : 0;
+        return shown;
+    };
+    click (container().toolbar.getButton ("pitchSliders"));
+    settle();
+    ASSERT_TRUE (strip.isVisible());
+    EXPECT_EQ (shownSliders(), 16);
+    processor.getSharedState().setDivisions ("");
+    settle();
+    EXPECT_EQ (shownSliders(), 0);
+    processor.getSharedState().setDivisions ("16");
+    settle();
+    EXPECT_EQ (shownSliders(), 16);
 }
