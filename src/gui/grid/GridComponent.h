@@ -35,7 +35,7 @@ public:
 
     enum EditMode { cellsMode = 0, muteMode = 1, accentMode = 2, tieMode = 3, phraseBeginningMode = 4, phraseEndingMode = 5 };
 
-    // Model (6.102 in the design notes of the grid).
+    // Model.
     void setGridState (const GridState& state, bool notify);
     // The model as the trees hold it (what the engine plays): cells and displacement from the
     // active shared state, markers and mutes from the parameter tree.
