@@ -244,15 +244,58 @@ void GridComponent::parameterStateChanged()
     if (loop != loopOutput)
         emptyGlowCaches();
     loopOutput = loop;
-    for (juce::Component* b : { (juce::Component*) &accentClaveButton, (juce::Component*) &accentDownbeatsButton,
-                                (juce::Component*) &accentClearButton, (juce::Component*) &accentRotateLeftButton,
-                                (juce::Component*) &accentRotateRightButton })
-        b->setVisible (loop);
+    updateButtonVisibility();
+    followStoredMarks();
     if (auto now = readPaintedParameters(); ! (now == paintedParameters))
     {
         paintedParameters = std::move (now);
         repaint();
     }
+}
+
+void GridComponent::followStoredMarks()
+{
+    const auto& tree = parameters().state;
+    const auto ending = (int) tree.getProperty (IDs::fixedEndingPosition, 0);
+    const auto beginning = (int) tree.getProperty (IDs::fixedBeginningPosition, 0);
+    const auto mutes = tree.getProperty (IDs::mutedColumns).toString();
+    const auto all = ! storedMarks.known;
+    if (! all && ending == storedMarks.ending && beginning == storedMarks.beginning && mutes == storedMarks.mutes)
+        return;
+
+    auto copy = gridState;
+    if (all || ending != storedMarks.ending)
+        copy.fixedEndingPosition = ending;
+    if (all || beginning != storedMarks.beginning)
+        copy.fixedBeginningPosition = beginning;
+    const auto mutesChanged = all || mutes != storedMarks.mutes;
+    if (mutesChanged)
+        copy.mutedColumns = getMutedColumns (parameters());
+    storedMarks = { ending, beginning, mutes, true };
+    setGridState (copy, false);
+
+    if (mutesChanged && pitchSlidersVisible)
+    {
+        divisionPitchSliders.setDivisionStates (processor.engine.getEmptyDivisions(), copy.mutedColumns);
+        updateDivisionPitchSliders();
+    }
+}
+
+GridState GridComponent::readStoredState() const
+{
+    auto& shared = processor.getSharedState();
+    GridState state;
+    state.cells = shared.getCellStates();
+    state.rhythmicDisplacement = shared.getRhythmicDisplacement();
+    state.fixedEndingPosition = parameters().state.getProperty (IDs::fixedEndingPosition, 0);
+    state.fixedBeginningPosition = parameters().state.getProperty (IDs::fixedBeginningPosition, 0);
+    state.mutedColumns = getMutedColumns (parameters());
+    return state;
+}
+
+void GridComponent::takeStoredState()
+{
+    setGridState (readStoredState(), false);
 }
 
 void GridComponent::setNumColumns (int n)
@@ -270,6 +313,7 @@ void GridComponent::setNumColumns (int n)
     gridCells.emptyGlowCache();
     // The stored accent text is re-laid by the divisions change itself; here the grid only
     // reads a padded copy, so loading a preset never rewrites it.
+    updateButtonVisibility();
     resized();
     if (pitchSlidersVisible)
     {
@@ -344,16 +388,22 @@ void GridComponent::createRowLabels()
     resized();
 }
 
+// The accent buttons act on the indicator row, which a grid without divisions does not have.
+bool GridComponent::accentButtonsShown() const
+{
+    return ! isMelodyOutput() && numColumns > 0;
+}
+
 void GridComponent::updateButtonVisibility()
 {
     const auto arrows = ! pitchSlidersVisible && ! claveGroups.empty();
     for (auto* arrow : { &leftButton, &rightButton, &upButton, &downButton })
         arrow->setVisible (arrows);
-    const auto loop = ! isMelodyOutput();
+    const auto shown = accentButtonsShown();
     for (juce::Component* b : { (juce::Component*) &accentClaveButton, (juce::Component*) &accentDownbeatsButton,
                                 (juce::Component*) &accentClearButton, (juce::Component*) &accentRotateLeftButton,
                                 (juce::Component*) &accentRotateRightButton })
-        b->setVisible (loop);
+        b->setVisible (shown);
 }
 
 void GridComponent::updateDivisionPitchSliders()

@@ -35,8 +35,13 @@ public:
 
     enum EditMode { cellsMode = 0, muteMode = 1, accentMode = 2, tieMode = 3, phraseBeginningMode = 4, phraseEndingMode = 5 };
 
-    // Model (6.102 in the design notes of the grid).
+    // Model.
     void setGridState (const GridState& state, bool notify);
+    // The model as the trees hold it (what the engine plays): cells and displacement from the
+    // active shared state, markers and mutes from the parameter tree.
+    GridState readStoredState() const;
+    // Takes that, without announcing it.
+    void takeStoredState();
     void setNumColumns (int n);
     void updateButtonVisibility();
     void createRowLabels();
@@ -176,6 +181,19 @@ private:
     };
     PaintedParameters paintedParameters;
     PaintedParameters readPaintedParameters() const;
+
+    // The parameter tree's markers and mute text as last seen. The grid takes a value the tree
+    // changed (a restore, a preset, the container's write-back), and only such a value: the tree
+    // changes at every step of a playing loop, and an edit not yet written back must survive that.
+    struct StoredMarks
+    {
+        int ending = 0, beginning = 0;
+        juce::String mutes;
+        bool known = false;
+    };
+    StoredMarks storedMarks;
+    void followStoredMarks();
+    bool accentButtonsShown() const;
 
     std::shared_ptr<SharedState> sharedState;
     std::unique_ptr<ValueTreeChangeCallback> sharedStateCallback;

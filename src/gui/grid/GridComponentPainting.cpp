@@ -75,9 +75,8 @@ void GridComponent::resized()
     const auto areaTop = (k.b + k.m) + (getHeight() - k.h6 - k.a - 2 * (k.b + k.m)) / 2;
     gridTop = (float) (areaTop + (k.h6 - rowsHeight) / 2);
 
-    if (numColumns == 0)
-        return;
-
+    // Without divisions nothing below is shown, but the cells child and the pitch sliders still
+    // take the count: they must not go on drawing the cells of the last length.
     const auto gridLeftInt = juce::roundToInt (((float) getWidth() - (float) numColumns * cellWidth) * 0.5f);
     const auto gridWidth = juce::roundToInt ((float) numColumns * cellWidth);
     const auto top = juce::roundToInt (gridTop);

@@ -202,12 +202,18 @@ void GridContainerComponent::changeListenerCallback (juce::ChangeBroadcaster* so
     if (source != &grid)
         return;
     const auto copy = grid.gridState;
-    auto& shared = processor.getSharedState();
-    shared.setCellStates (copy.cells);
-    shared.setRhythmicDisplacement (copy.rhythmicDisplacement);
+    // The markers go first. Every write below may run the main window's refresh at once, and that
+    // hands the grid the markers the parameter tree holds: written after the pattern, the old
+    // ones would land back in the grid and be drawn while the engine plays the new ones.
     auto& state = processor.parameterState.state;
     state.setProperty (IDs::fixedEndingPosition, copy.fixedEndingPosition, nullptr);
     state.setProperty (IDs::fixedBeginningPosition, copy.fixedBeginningPosition, nullptr);
+    auto& shared = processor.getSharedState();
+    shared.setCellStates (copy.cells);
+    shared.setRhythmicDisplacement (copy.rhythmicDisplacement);
+    // What was stored is what the engine plays (a write the shared state suppressed stored
+    // nothing): the grid shows exactly that.
+    grid.takeStoredState();
 }
 
 void GridContainerComponent::paint (juce::Graphics& g)

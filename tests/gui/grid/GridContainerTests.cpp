@@ -227,3 +227,21 @@ TEST_F (GridContainerTest, PitchSliderPopupClickClearsThenFixesTheEnginesNote)
     EXPECT_FLOAT_EQ (slider.dimming, 1.0f);
     EXPECT_DOUBLE_EQ (slider.getValue(), 0.5) << "the click itself changes no value";
 }
+
+TEST_F (GridContainerTest, PitchSlidersTakeRestoredMutesWhileStopped)
+{
+    editortest::click (container->toolbar.getButton ("pitchSliders"));
+    pumpMessages (20);
+    ASSERT_TRUE (grid().pitchSlidersVisible);
+    parameterTree().setProperty (IDs::mutedColumns, "0100000000000000", nullptr);
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    parameterTree().setProperty (IDs::mutedColumns, "0000000000000000", nullptr);
+    ASSERT_FALSE (grid().divisionPitchSliders.getSlider (1).mutedLook);
+
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    auto& strip = grid().divisionPitchSliders;
+    EXPECT_TRUE (strip.getSlider (1).mutedLook);
+    EXPECT_FALSE (strip.getSlider (1).isEnabled());
+    EXPECT_FALSE (strip.getSlider (0).mutedLook);
+}

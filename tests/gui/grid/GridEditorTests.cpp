@@ -1,5 +1,7 @@
 #include "GridFixture.h"
+#include "gui/grid/GridOperations.h"
 #include "gui/main/MainComponent.h"
+#include "gui/main/PresetLoad.h"
 #include "music/Identifiers.h"
 #include "processor/PresetStorage.h"
 #include "processor/ScopedPresetLoad.h"
@@ -46,6 +48,71 @@ protected:
 
     // Lets the grid's asynchronous change message reach the container.
     static void settle() { pumpMessages (40); }
+
+    int stored (const juce::Identifier& key) { return (int) tree().getProperty (key); }
+
+    // What the grid draws, read back from its pixels. Brightness of one cell's left or right part
+    // (clear of its border and the clave line at a group's start).
+    struct Drawn
+    {
+        juce::Image image;
+        juce::Rectangle<int> cells;
+        juce::Point<float> size;
+
+        int brightness (int row, int column, float across) const
+        {
+            const auto pixel = image.getPixelAt (cells.getX() + juce::roundToInt (((float) column + across) * size.x),
+                                                 cells.getY() + juce::roundToInt (((float) row + 0.5f) * size.y));
+            return pixel.getRed() + pixel.getGreen() + pixel.getBlue();
+        }
+
+        // The columns of a phrase marker: half a column lit in white, the ending's right half,
+        // the beginning's left half.
+        std::vector<int> markerColumns (bool ending, int columns) const
+        {
+            std::vector<int> found;
+            for (int c = 0; c < columns; ++c)
+            {
+                const auto left = brightness (0, c, 0.4f), right = brightness (0, c, 0.8f);
+                if ((ending ? right - left : left - right) > 60)
+                    found.push_back (c);
+            }
+            return found;
+        }
+
+        // Columns shaded darker than the reference column, in the top row (nothing chosen there).
+        std::vector<int> dimmedColumns (int reference, int columns) const
+        {
+            std::vector<int> found;
+            const auto plain = brightness (0, reference, 0.4f);
+            for (int c = 0; c < columns; ++c)
+                if ((float) brightness (0, c, 0.4f) < 0.85f * (float) plain)
+                    found.push_back (c);
+            return found;
+        }
+    };
+
+    Drawn drawn()
+    {
+        const auto& cellsChild = grid().gridCells;
+        return { grid().createComponentSnapshot (grid().getLocalBounds(), true, 1.0f), cellsChild.getBounds(), cellsChild.cellSize };
+    }
+
+    static std::vector<int> columns (std::initializer_list<int> list) { return list; }
+    static std::vector<int> range (int from, int to)
+    {
+        std::vector<int> result;
+        for (int c = from; c < to; ++c)
+            result.push_back (c);
+        return result;
+    }
+
+    void enterMelodyWithPhraseMode (int mode)
+    {
+        setPhraseMode (mode);
+        tree().setProperty (IDs::melodyOutput, true, nullptr);
+        pumpMessages (20);
+    }
 };
 } // namespace
 
@@ -275,4 +342,202 @@ TEST_F (GridEditorTest, PaintingAFreshFactoryPresetLeavesItClean)
     EXPECT_FALSE (tree().hasProperty (IDs::accentPattern));
     EXPECT_FALSE (tree().hasProperty (IDs::tiePattern));
     EXPECT_FALSE (processor.getSharedState().isDirty());
+}
+
+TEST_F (GridEditorTest, ArrowsMoveThePatternAndBothMarkersOneStepAndTheGridDrawsWhatIsStored)
+{
+    tree().setProperty (IDs::fixedEndingPosition, 12, nullptr);
+    tree().setProperty (IDs::fixedBeginningPosition, 4, nullptr);
+    processor.getSharedState().state.setProperty (IDs::cellStates, "0000000000000000,0000000000000000,1110000000000000", nullptr);
+    enterMelodyWithPhraseMode (2); // "Fix Phrase Ending"
+    ASSERT_EQ (drawn().markerColumns (true, 16), columns ({ 12 }));
+
+    for (int step = 1; step <= 3; ++step)
+    {
+        SCOPED_TRACE (step);
+        click (grid().leftButton);
+        settle();
+        EXPECT_EQ (processor.getSharedState().getRhythmicDisplacement(), step);
+        EXPECT_EQ (stored (IDs::fixedEndingPosition), 12 - step);
+        EXPECT_EQ (stored (IDs::fixedBeginningPosition), 4 - step);
+
+        const auto picture = drawn();
+        EXPECT_EQ (picture.markerColumns (true, 16), columns ({ 12 - step }));
+        EXPECT_EQ (picture.dimmedColumns (0, 16), range (13 - step, 16));
+        // The first chord's three cells, stored at 0..2, are drawn shifted left by the step.
+        for (int c = 0; c < 16; ++c)
+        {
+            const auto lit = gridops::wrap (c + step, 16) < 3;
+            EXPECT_EQ (picture.brightness (2, c, 0.4f) > 280, lit) << "column " << c;
+        }
+    }
+
+    click (grid().rightButton);
+    settle();
+    EXPECT_EQ (processor.getSharedState().getRhythmicDisplacement(), 2);
+    EXPECT_EQ (stored (IDs::fixedEndingPosition), 10);
+    EXPECT_EQ (stored (IDs::fixedBeginningPosition), 2);
+    EXPECT_EQ (drawn().markerColumns (true, 16), columns ({ 10 }));
+}
+
+TEST_F (GridEditorTest, TheBeginningMarkerAndItsShadeFollowAClickPOrReturnAtOnce)
+{
+    // A user preset in the melody with "Fix Phrase Beginning", loaded fresh before each gesture:
+    // a clean, named state whose markers are the document's texts, as after any load.
+    enterMelodyWithPhraseMode (1);
+    ASSERT_TRUE (saveUserPreset ("Beginnings", processor.createPresetState()).wasOk());
+
+    struct Gesture
+    {
+        const char* name;
+        std::function<void()> act;
+        int column;
+    };
+    const Gesture gestures[] = {
+        { "click", [this] { click (grid(), onGrid (1, 5)); }, 5 },
+        { "P", [this]
+          {
+              focus (grid());
+              for (int i = 0; i < 2; ++i) // the first Right puts the cursor on column 1
+                  pressKey (grid(), juce::KeyPress (juce::KeyPress::rightKey));
+              pressKey (grid(), juce::KeyPress ('p', {}, 'p'));
+          },
+          2 },
+        { "Return", [this]
+          {
+              focus (grid());
+              for (int i = 0; i < 7; ++i)
+                  pressKey (grid(), juce::KeyPress (juce::KeyPress::rightKey));
+              pressKey (grid(), juce::KeyPress (juce::KeyPress::returnKey));
+          },
+          9 },
+    };
+    for (const auto& gesture : gestures)
+    {
+        SCOPED_TRACE (gesture.name);
+        ASSERT_TRUE (presetload::loadPreset (processor, "Beginnings", presetload::Source::user).wasOk());
+        pumpMessages (40);
+        ASSERT_TRUE (grid().phraseBeginningAdjustmentActive);
+        ASSERT_FALSE (processor.getSharedState().isDirty());
+        ASSERT_EQ (drawn().markerColumns (false, 16), columns ({ 0 }));
+
+        gesture.act();
+        settle();
+        EXPECT_EQ (stored (IDs::fixedBeginningPosition), gesture.column);
+        const auto picture = drawn();
+        EXPECT_EQ (picture.markerColumns (false, 16), columns ({ gesture.column }));
+        EXPECT_EQ (picture.dimmedColumns (12, 16), range (0, gesture.column)) << "the divisions before the beginning are shaded";
+    }
+}
+
+TEST_F (GridEditorTest, AHostRestoreUnderTheOpenEditorShowsTheRestoredMutesAndMarkersAndEditsKeepThem)
+{
+    const auto ctrl = Pointer { juce::ModifierKeys (juce::ModifierKeys::ctrlModifier) };
+    click (grid().gridCells, cell (1, 0), ctrl);
+    click (grid().gridCells, cell (1, 1), ctrl);
+    settle();
+    ASSERT_EQ (text (IDs::mutedColumns), "1100000000000000");
+
+    // The marker part of the saved state: the ending at 12, the beginning at 6.
+    tree().setProperty (IDs::fixedEndingPosition, 12, nullptr);
+    tree().setProperty (IDs::fixedBeginningPosition, 6, nullptr);
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    click (grid().gridCells, cell (1, 0), ctrl);
+    click (grid().gridCells, cell (1, 1), ctrl);
+    tree().setProperty (IDs::fixedEndingPosition, 3, nullptr);
+    tree().setProperty (IDs::fixedBeginningPosition, 1, nullptr);
+    settle();
+    ASSERT_EQ (text (IDs::mutedColumns), "0000000000000000");
+    const auto sharedBefore = processor.getSharedState().state.createCopy();
+
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    pumpMessages (40);
+    ASSERT_TRUE (processor.getSharedState().state.isEquivalentTo (sharedBefore)) << "the restore keeps the shared state";
+    ASSERT_EQ (text (IDs::mutedColumns), "1100000000000000");
+
+    // Muted columns draw grey in the loop: the first two cells lose their row colour.
+    {
+        const auto picture = drawn();
+        const auto pixel = [&] (int column)
+        {
+            const auto p = picture.image.getPixelAt (picture.cells.getX() + juce::roundToInt (((float) column + 0.5f) * picture.size.x),
+                                                     picture.cells.getY() + juce::roundToInt (0.5f * picture.size.y));
+            return p;
+        };
+        for (int c = 0; c < 4; ++c)
+        {
+            const auto p = pixel (c);
+            const auto grey = p.getRed() == p.getGreen() && p.getGreen() == p.getBlue();
+            EXPECT_EQ (grey, c < 2) << "column " << c;
+        }
+    }
+
+    click (grid().gridCells, cell (1, 5), ctrl);
+    settle();
+    EXPECT_EQ (text (IDs::mutedColumns), "1100010000000000") << "the next mute keeps the restored ones";
+
+    // The markers took the same road.
+    enterMelodyWithPhraseMode (2); // "Fix Phrase Ending"
+    EXPECT_EQ (drawn().markerColumns (true, 16), columns ({ 12 }));
+    click (grid().leftButton);
+    settle();
+    EXPECT_EQ (stored (IDs::fixedEndingPosition), 11);
+    EXPECT_EQ (stored (IDs::fixedBeginningPosition), 5);
+    EXPECT_EQ (drawn().markerColumns (true, 16), columns ({ 11 }));
+}
+
+TEST_F (GridEditorTest, ClearingTheLengthLeavesNoCellsAndNoAccentButtons)
+{
+    processor.getSharedState().state.setProperty (IDs::cellStates, "1111111111111111,0000000000000000,0000000000000000", nullptr);
+    settle();
+    const auto cellArea = grid().gridCells.getBounds();
+    ASSERT_TRUE (grid().accentClaveButton.isVisible());
+
+    processor.getSharedState().setDivisions ("");
+    settle();
+    const auto after = grid().createComponentSnapshot (grid().getLocalBounds(), true, 1.0f);
+    const auto background = after.getPixelAt (2, 2);
+    int cellPixels = 0;
+    for (int x = cellArea.getX(); x < cellArea.getRight(); x += 3)
+        for (int y = cellArea.getY(); y < cellArea.getBottom(); y += 3)
+            cellPixels += after.getPixelAt (x, y) != background ? 1 : 0;
+    EXPECT_EQ (cellPixels, 0) << "no cell of the old length is drawn";
+    for (auto* button : { (juce::Component*) &grid().accentClaveButton, (juce::Component*) &grid().accentDownbeatsButton,
+                          (juce::Component*) &grid().accentClearButton, (juce::Component*) &grid().accentRotateLeftButton,
+                          (juce::Component*) &grid().accentRotateRightButton, (juce::Component*) &grid().leftButton })
+        EXPECT_FALSE (button->isVisible()) << button->getName();
+
+    // A click where the cells were changes nothing.
+    click (*editor->getMainComponent(), editor->getMainComponent()->getLocalPoint (&grid(), cellArea.getCentre().toFloat()));
+    settle();
+    EXPECT_EQ (cells(), "1111111111111111,0000000000000000,0000000000000000");
+
+    processor.getSharedState().setDivisions ("16");
+    settle();
+    EXPECT_TRUE (grid().accentClaveButton.isVisible());
+    EXPECT_TRUE (grid().gridCells.isVisible());
+    EXPECT_NE (grid().createComponentSnapshot (grid().getLocalBounds(), true, 1.0f).getPixelAt (cellArea.getX() + 10, cellArea.getY() + 7),
+               background);
+
+    // The pitch-slider view likewise keeps no slider of the old length.
+    auto& strip = grid().divisionPitchSliders;
+    const auto shownSliders = [&strip]
+    {
+        int shown = 0;
+        for (int i = 0; i < DivisionPitchSliders::numSliders; ++i)
+            shown += strip.getSlider (i).isVisible() ? 1 : 0;
+        return shown;
+    };
+    click (container().toolbar.getButton ("pitchSliders"));
+    settle();
+    ASSERT_TRUE (strip.isVisible());
+    EXPECT_EQ (shownSliders(), 16);
+    processor.getSharedState().setDivisions ("");
+    settle();
+    EXPECT_EQ (shownSliders(), 0);
+    processor.getSharedState().setDivisions ("16");
+    settle();
+    EXPECT_EQ (shownSliders(), 16);
 }
