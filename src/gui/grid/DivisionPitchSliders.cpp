@@ -40,6 +40,7 @@ DivisionPitchSliders::DivisionPitchSliders (APVTS& parameterState)
             hoverY = y;
             updateValueLabel();
         };
+        s.onPressEnded = [this] { endPaintGestures(); };
         s.onHoverExit = [this]
         {
             hoveredDivision = -1;
@@ -79,7 +80,14 @@ DivisionPitchSliders::DivisionPitchSliders (APVTS& parameterState)
 
 DivisionPitchSliders::~DivisionPitchSliders()
 {
+    endPaintGestures();
     setLookAndFeel (nullptr);
+}
+
+void DivisionPitchSliders::endPaintGestures()
+{
+    for (auto& gesture : paintGestures)
+        gesture.reset();
 }
 
 int DivisionPitchSliders::sliderWidth() const noexcept
@@ -90,7 +98,6 @@ int DivisionPitchSliders::sliderWidth() const noexcept
 
 void DivisionPitchSliders::dragOutside (const DivisionPitchSlider& from, const juce::MouseEvent& e)
 {
-    juce::ignoreUnused (from);
     if (columnWidth <= 0.0f)
         return;
     // floor: a pointer just left of the strip is no division at all.
@@ -102,6 +109,10 @@ void DivisionPitchSliders::dragOutside (const DivisionPitchSlider& from, const j
         return; // muted divisions are not painted over
     const auto height = juce::jmax (1, target.getHeight());
     const auto v = juce::jlimit (0.0f, 1.0f, 1.0f - (e.position.y - (float) target.getY()) / (float) height);
+    // A painted neighbour gets its own host gesture, as a slider dragged by itself does; the
+    // slider the press began on has one already.
+    if (&target != &from && paintGestures[(size_t) d] == nullptr)
+        paintGestures[(size_t) d] = std::make_unique<juce::Slider::ScopedDragNotification> (target);
     target.setValue (v, juce::sendNotificationSync);
     if (onDivisionValueDragged)
         onDivisionValueDragged (d, v);

@@ -102,6 +102,10 @@ private:
     APVTS& apvts;
     std::array<std::unique_ptr<DivisionPitchSlider>, numSliders> sliders;
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, numSliders> attachments;
+    // The host gestures of the neighbours a drag has painted, open until the drag's press ends
+    // (declared after the sliders and attachments: ending one reaches both).
+    std::array<std::unique_ptr<juce::Slider::ScopedDragNotification>, numSliders> paintGestures;
+    void endPaintGestures();
     juce::Label valueLabel;
     std::shared_ptr<GridColours> gridColours;
     bool restyledOnce = false;

@@ -2,7 +2,12 @@
 
 #include "gui/grid/DivisionPitchSliders.h"
 #include "support/EditorTestHarness.h"
+#include "support/OpenEditorTest.h"
 #include "support/RepaintSpy.h"
+#include "gui/main/MainComponent.h"
+#include "processor/Parameters.h"
+
+#include <map>
 
 namespace
 {
@@ -240,4 +245,92 @@ TEST_F (DivisionPitchSlidersTest, AFadingGlowRepaintsEveryPixelItChanges)
         EXPECT_LT (repainted.getBounds().getWidth(), 60) << "one division's glows, not the strip";
 
     }
+}
+
+namespace
+{
+// What a host sees of the division pitch parameters: value changes and gesture edges, in order.
+struct HostParameterLog : juce::AudioProcessorListener
+{
+    explicit HostParameterLog (CorvalinAudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~HostParameterLog() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { add (index, "value"); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { add (index, "begin"); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { add (index, "end"); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void add (int index, const char* what)
+    {
+        const auto* parameter = processor.getParameters()[index];
+        if (auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
+            if (ranged->getParameterID().startsWith ("divisionPitch"))
+                events[ranged->getParameterID()].add (what);
+    }
+
+    // Per parameter: its events with the repeated values of one gesture folded into one.
+    std::map<juce::String, juce::String> folded() const
+    {
+        std::map<juce::String, juce::String> result;
+        for (const auto& [id, list] : events)
+        {
+            juce::StringArray compact;
+            for (const auto& e : list)
+                if (compact.isEmpty() || e != "value" || compact[compact.size() - 1] != "value")
+                    compact.add (e);
+            result[id] = compact.joinIntoString (" ");
+        }
+        return result;
+    }
+
+    CorvalinAudioProcessor& processor;
+    std::map<juce::String, juce::StringArray> events;
+};
+
+// The strip inside the live editor, in the loop output's pitch-slider view.
+class PitchSlidersInEditorTest : public OpenEditorTest
+{
+protected:
+    PitchSlidersInEditorTest()
+    {
+        applyGridTestSetting (processor);
+        editortest::pumpMessages (30);
+        editortest::click (editor->getMainComponent()->gridContainer.toolbar.getButton ("pitchSliders"));
+        editortest::pumpMessages (30);
+    }
+
+    DivisionPitchSliders& strip() { return editor->getMainComponent()->gridContainer.grid.divisionPitchSliders; }
+
+    // A point on slider d at a height from 0 (bottom) to 1 (top), in the strip's coordinates.
+    juce::Point<float> at (int d, float height)
+    {
+        const auto b = strip().getSlider (d).getBounds().toFloat();
+        return { b.getCentreX(), b.getY() + (1.0f - height) * b.getHeight() };
+    }
+};
+} // namespace
+
+TEST_F (PitchSlidersInEditorTest, EveryValueAHostSeesLiesInsideAGesture)
+{
+    ASSERT_TRUE (strip().isShowing());
+    for (int d = 0; d < 8; ++d)
+        processor.parameterState.getParameter (getDivisionPitchParameterId (d))->setValueNotifyingHost (0.5f);
+    HostParameterLog log (processor);
+
+    // Painted from slider 2 across 3 to 5 and back over 4; then one arrow key and one value
+    // from assistive technology on slider 7.
+    editortest::drag (strip(), { at (2, 0.6f), at (2, 0.8f), at (3, 0.9f), at (4, 0.2f), at (5, 0.7f), at (4, 0.4f) });
+    editortest::focus (strip().getSlider (7));
+    editortest::pressKey (strip(), juce::KeyPress (juce::KeyPress::upKey));
+    strip().getSlider (7).getAccessibilityHandler()->getValueInterface()->setValue (0.9);
+
+    const std::map<juce::String, juce::String> expected {
+        { getDivisionPitchParameterId (2), "begin value end" },
+        { getDivisionPitchParameterId (3), "begin value end" },
+        { getDivisionPitchParameterId (4), "begin value end" }, // painted twice, one gesture
+        { getDivisionPitchParameterId (5), "begin value end" },
+        { getDivisionPitchParameterId (7), "begin value end begin value end" },
+    };
+    EXPECT_EQ (log.folded(), expected);
+    EXPECT_NEAR (strip().getSlider (4).getValue(), 0.4, 0.02) << "the last paint wins";
 }
