@@ -3,8 +3,10 @@
 #include "gui/framework/GridColours.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UIFonts.h"
+#include "engine/MelodyProcessor.h"
 #include "gui/grid/GlowPlacement.h"
 #include "music/Identifiers.h"
+#include "music/NoteSpelling.h"
 #include "music/StyleIdentifiers.h"
 #include "platform/blur/DropShadow.h"
 #include "processor/Parameters.h"
@@ -168,6 +170,23 @@ void DivisionPitchSliders::setDivisionStates (const std::vector<bool>& empty, co
     // Each slider whose fading, enablement or colour changed has repainted itself (and the glows
     // over it with it): the engine's empty divisions change while the loop plays, and a whole
     // strip at every step would cost more than all the rest of a playhead step.
+}
+
+juce::String DivisionPitchSliders::noteTextFor (const std::vector<int>& pitchClasses, float value) const
+{
+    noteTextChord.resize (1);
+    noteTextChord[0].assign (pitchClasses.begin(), pitchClasses.end());
+    MelodyProcessor::buildDivisionNoteLists (noteTextChord, noteTextLists);
+    const auto& notes = noteTextLists[0];
+    if (notes.empty())
+        return {};
+
+    // As MelodyProcessor::noteSelectedBy picks from that list.
+    const auto n = (int) notes.size();
+    const auto index = std::isfinite (value) ? juce::jlimit (0, n - 1, (int) (value * (float) n)) : 0;
+    const auto note = notes[(size_t) index];
+    constexpr int octaveOfMiddleC = 3; // the keyboard's and the range text's numbering
+    return defaultNoteNames[(size_t) (note % 12)] + juce::String (note / 12 - 60 / 12 + octaveOfMiddleC);
 }
 
 void DivisionPitchSliders::updateValueLabel()

@@ -1,11 +1,13 @@
 #include "GridFixture.h"
 
 #include "gui/grid/DivisionPitchSliders.h"
+#include "gui/main/MainComponent.h"
+#include "gui/panels/KeyboardRangeComponent.h"
+#include "processor/Parameters.h"
 #include "support/EditorTestHarness.h"
+#include "support/MelodyTestAccess.h"
 #include "support/OpenEditorTest.h"
 #include "support/RepaintSpy.h"
-#include "gui/main/MainComponent.h"
-#include "processor/Parameters.h"
 
 #include <map>
 
@@ -333,4 +335,51 @@ TEST_F (PitchSlidersInEditorTest, EveryValueAHostSeesLiesInsideAGesture)
     };
     EXPECT_EQ (log.folded(), expected);
     EXPECT_NEAR (strip().getSlider (4).getValue(), 0.4, 0.02) << "the last paint wins";
+}
+
+TEST_F (PitchSlidersInEditorTest, TheLabelNamesTheNoteTheEnginePlaysAsTheKeyboardNamesIt)
+{
+    // Every division plays the first chord, the fifth {0, 7} above the tonic.
+    processor.getSharedState().state.setProperty (IDs::cellStates, "0000000000000000,0000000000000000,1111111111111111", nullptr);
+    editortest::pumpMessages (30);
+    const auto& label = strip().getValueLabel();
+    const int d = 4;
+
+    // Middle C, set by the host and read with the pointer resting on the slider: named as the
+    // accompaniment range's text names its lower end.
+    processor.getSharedState().setTonic (0);
+    processor.parameterState.getParameter (getDivisionPitchParameterId (d))->setValueNotifyingHost (0.45f); // 7th of 15
+    editortest::pumpMessages (30);
+    editortest::moveTo (strip(), at (d, 0.5f));
+    ASSERT_TRUE (label.isVisible());
+    auto& range = *editor->getMainComponent()->containerComponent.accompanimentRange;
+    ASSERT_TRUE (range.rangeSlider.getTextFromValue (0.0).startsWith ("C3 ")) << "the range starts at middle C";
+    EXPECT_EQ (label.getText(), juce::String ("C3"));
+
+    // On Eb the top of the slider: the highest Eb or Bb the engine's list holds, which a drag
+    // hands to the engine at once.
+    processor.getSharedState().setTonic (3);
+    processor.parameters.corvalinDensity->setValueNotifyingHost (1.0f);
+    editortest::pumpMessages (30);
+    editortest::drag (strip(), { at (d, 0.5f), at (d, 1.3f) });
+    ASSERT_FLOAT_EQ (processor.engine.oneShotDivisionPitch[(size_t) d].load(), 1.0f);
+    EXPECT_EQ (label.getText(), juce::String ("Bb6"));
+
+    processor.getSharedState().setDawSync (false);
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    {
+        const std::lock_guard<std::mutex> lock (processor.engine.engineMutex);
+        processor.engine.manualStart = true;
+        processor.engine.startPlayback();
+    }
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int block = 0; block < 2000 && processor.engine.oneShotDivisionPitch[(size_t) d].load() >= 0.0f; ++block)
+    {
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+    const auto played = MelodyTestAccess (processor.engine).divisionNote (d);
+    EXPECT_EQ (played, 106);
+    EXPECT_EQ (label.getText(), juce::MidiMessage::getMidiNoteName (played, false, true, 3));
 }
