@@ -1,9 +1,9 @@
 #include "gui/grid/DivisionPitchSliders.h"
 
+#include "engine/MelodyProcessor.h"
 #include "gui/framework/GridColours.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UIFonts.h"
-#include "engine/MelodyProcessor.h"
 #include "gui/grid/GlowPlacement.h"
 #include "music/Identifiers.h"
 #include "music/NoteSpelling.h"
