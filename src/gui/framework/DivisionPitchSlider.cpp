@@ -17,8 +17,11 @@ public:
 
     void setValue (double value) override
     {
-        if (std::isfinite (value))
-            slider.setValue (value, juce::sendNotificationSync);
+        if (! std::isfinite (value))
+            return;
+        // One complete gesture, so that hosts recording in touch or latch mode take it.
+        const juce::Slider::ScopedDragNotification gesture (slider);
+        slider.setValue (value, juce::sendNotificationSync);
     }
 
     juce::String getCurrentValueAsString() const override
@@ -127,6 +130,8 @@ void DivisionPitchSlider::mouseUp (const juce::MouseEvent& e)
     if (! popupPress)
         juce::Slider::mouseUp (e);
     popupPress = false;
+    if (onPressEnded)
+        onPressEnded();
     if (onHoverExit && ! isMouseOver())
         onHoverExit();
 }
@@ -140,6 +145,7 @@ bool DivisionPitchSlider::keyPressed (const juce::KeyPress& key)
         return juce::Slider::keyPressed (key);
 
     const auto interval = getInterval() > 0.0 ? getInterval() : 0.01;
+    const ScopedDragNotification gesture (*this); // each step a complete gesture for the host
     setValue (juce::jlimit (getMinimum(), getMaximum(), getValue() + (up ? interval : -interval)), juce::sendNotificationSync);
     return true;
 }

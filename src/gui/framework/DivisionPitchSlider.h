@@ -20,6 +20,8 @@ public:
     std::function<void (const juce::MouseEvent&)> onDragOutside;
     std::function<void (int y)> onHoverEnter, onHoverMove;
     std::function<void()> onHoverExit;
+    // Every release of a press that began on this slider, whatever the press did.
+    std::function<void()> onPressEnded;
 
     bool mutedLook = false;
     // The opacity the look-and-feel draws this slider with (a division without a note is faded).

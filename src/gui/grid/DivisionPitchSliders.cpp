@@ -1,10 +1,12 @@
 #include "gui/grid/DivisionPitchSliders.h"
 
+#include "engine/MelodyProcessor.h"
 #include "gui/framework/GridColours.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UIFonts.h"
 #include "gui/grid/GlowPlacement.h"
 #include "music/Identifiers.h"
+#include "music/NoteSpelling.h"
 #include "music/StyleIdentifiers.h"
 #include "platform/blur/DropShadow.h"
 #include "processor/Parameters.h"
@@ -40,6 +42,7 @@ DivisionPitchSliders::DivisionPitchSliders (APVTS& parameterState)
             hoverY = y;
             updateValueLabel();
         };
+        s.onPressEnded = [this] { endPaintGestures(); };
         s.onHoverExit = [this]
         {
             hoveredDivision = -1;
@@ -79,7 +82,14 @@ DivisionPitchSliders::DivisionPitchSliders (APVTS& parameterState)
 
 DivisionPitchSliders::~DivisionPitchSliders()
 {
+    endPaintGestures();
     setLookAndFeel (nullptr);
+}
+
+void DivisionPitchSliders::endPaintGestures()
+{
+    for (auto& gesture : paintGestures)
+        gesture.reset();
 }
 
 int DivisionPitchSliders::sliderWidth() const noexcept
@@ -90,7 +100,6 @@ int DivisionPitchSliders::sliderWidth() const noexcept
 
 void DivisionPitchSliders::dragOutside (const DivisionPitchSlider& from, const juce::MouseEvent& e)
 {
-    juce::ignoreUnused (from);
     if (columnWidth <= 0.0f)
         return;
     // floor: a pointer just left of the strip is no division at all.
@@ -102,6 +111,10 @@ void DivisionPitchSliders::dragOutside (const DivisionPitchSlider& from, const j
         return; // muted divisions are not painted over
     const auto height = juce::jmax (1, target.getHeight());
     const auto v = juce::jlimit (0.0f, 1.0f, 1.0f - (e.position.y - (float) target.getY()) / (float) height);
+    // A painted neighbour gets its own host gesture, as a slider dragged by itself does; the
+    // slider the press began on has one already.
+    if (&target != &from && paintGestures[(size_t) d] == nullptr)
+        paintGestures[(size_t) d] = std::make_unique<juce::Slider::ScopedDragNotification> (target);
     target.setValue (v, juce::sendNotificationSync);
     if (onDivisionValueDragged)
         onDivisionValueDragged (d, v);
@@ -157,6 +170,23 @@ void DivisionPitchSliders::setDivisionStates (const std::vector<bool>& empty, co
     // Each slider whose fading, enablement or colour changed has repainted itself (and the glows
     // over it with it): the engine's empty divisions change while the loop plays, and a whole
     // strip at every step would cost more than all the rest of a playhead step.
+}
+
+juce::String DivisionPitchSliders::noteTextFor (const std::vector<int>& pitchClasses, float value) const
+{
+    noteTextChord.resize (1);
+    noteTextChord[0].assign (pitchClasses.begin(), pitchClasses.end());
+    MelodyProcessor::buildDivisionNoteLists (noteTextChord, noteTextLists);
+    const auto& notes = noteTextLists[0];
+    if (notes.empty())
+        return {};
+
+    // As MelodyProcessor::noteSelectedBy picks from that list.
+    const auto n = (int) notes.size();
+    const auto index = std::isfinite (value) ? juce::jlimit (0, n - 1, (int) (value * (float) n)) : 0;
+    const auto note = notes[(size_t) index];
+    constexpr int octaveOfMiddleC = 3; // the keyboard's and the range text's numbering
+    return defaultNoteNames[(size_t) (note % 12)] + juce::String (note / 12 - 60 / 12 + octaveOfMiddleC);
 }
 
 void DivisionPitchSliders::updateValueLabel()

@@ -41,6 +41,11 @@ public:
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
 
+    // The note that a slider value makes the engine play for a division whose chord has these
+    // pitch classes (the engine's own note list and index rule), named as the keyboard names
+    // notes: middle C is C3. Empty when the chord gives no note.
+    juce::String noteTextFor (const std::vector<int>& pitchClasses, float value) const;
+
     DivisionPitchSlider& getSlider (int index) { return *sliders[(size_t) index]; }
     const juce::Label& getValueLabel() const noexcept { return valueLabel; }
 
@@ -102,7 +107,13 @@ private:
     APVTS& apvts;
     std::array<std::unique_ptr<DivisionPitchSlider>, numSliders> sliders;
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, numSliders> attachments;
+    // The host gestures of the neighbours a drag has painted, open until the drag's press ends
+    // (declared after the sliders and attachments: ending one reaches both).
+    std::array<std::unique_ptr<juce::Slider::ScopedDragNotification>, numSliders> paintGestures;
+    void endPaintGestures();
     juce::Label valueLabel;
+    // Room the engine's note-list builder reuses, so a hover does not allocate 64 lists.
+    mutable std::vector<std::vector<int>> noteTextChord, noteTextLists;
     std::shared_ptr<GridColours> gridColours;
     bool restyledOnce = false;
 

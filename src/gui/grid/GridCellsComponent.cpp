@@ -2,6 +2,7 @@
 
 #include "gui/framework/GridColours.h"
 #include "gui/framework/Style.h"
+#include "gui/grid/CellGestures.h"
 #include "gui/grid/GlowPlacement.h"
 #include "gui/grid/GridOperations.h"
 #include "music/Identifiers.h"
@@ -150,15 +151,15 @@ void GridCellsComponent::mouseDown (const juce::MouseEvent& e)
     if (markerEditing || numRows == 0 || numColumns == 0 || ! cellAt (e.getPosition(), row, column))
         return;
 
-    const auto& mods = e.mods;
     const auto call = [column] (const std::function<void (int)>& f) { if (f) f (column); };
-    if (mods.isAltDown() && mods.isShiftDown())
+    const auto gesture = cellGestureFor (e.mods);
+    if (gesture == CellGesture::tie)
         call (onTieToggled);
-    else if (mods.isAltDown())
+    else if (gesture == CellGesture::accent)
         call (onAccentToggled);
-    else if (mods.isShiftDown())
+    else if (gesture == CellGesture::clearGroup)
         call (onGroupCleared);
-    else if (mods.isCtrlDown() || mods.isRightButtonDown() || muteEditing)
+    else if (gesture == CellGesture::mute || muteEditing)
     {
         if (! melodyOutput (parameterState))
             call (onMuteToggled);

@@ -452,18 +452,9 @@ void GridComponent::updateDivisionPitchSliders()
 juce::String GridComponent::pitchTextFor (int division, float value) const
 {
     const auto sequence = processor.getSharedState().getChordSequence();
-    if (division < 0 || division >= (int) sequence.size() || sequence[(size_t) division].empty() || ! std::isfinite (value))
+    if (division < 0 || division >= (int) sequence.size())
         return {};
-    const auto& pitchClasses = sequence[(size_t) division];
-    std::vector<int> candidates;
-    for (int note = 24; note <= 108; ++note)
-        if (std::find (pitchClasses.begin(), pitchClasses.end(), note % 12) != pitchClasses.end())
-            candidates.push_back (note);
-    if (candidates.empty())
-        return {};
-    const auto index = juce::jlimit (0, (int) candidates.size() - 1, (int) (value * (float) candidates.size()));
-    const auto note = candidates[(size_t) index];
-    return defaultNoteNames[note % 12] + juce::String (note / 12 - 1);
+    return divisionPitchSliders.noteTextFor (sequence[(size_t) division], value);
 }
 
 void GridComponent::setHoveredRow (int row)

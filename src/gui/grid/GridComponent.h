@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -72,6 +73,7 @@ public:
     int getEditMode() const noexcept { return editMode; }
     void setPhraseEndingAdjustment (bool active);
     void setPhraseBeginningAdjustment (bool active);
+    void mouseEnter (const juce::MouseEvent&) override;
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -166,6 +168,8 @@ private:
     std::set<int> visitedColumns;
     int cursorRow = -1, cursorColumn = -1;
     bool cursorVisible = false;
+    // The pointer over the grid's own area, as its events place it (the status text's zones).
+    std::optional<juce::Point<float>> pointerOnGrid;
 
     int hoveredRow = -1;
 

@@ -1,5 +1,6 @@
 #include "gui/grid/GridComponent.h"
 
+#include "gui/grid/CellGestures.h"
 #include "gui/grid/GridOperations.h"
 #include "gui/grid/PhraseModeReader.h"
 #include "gui/main/PatternTexts.h"
@@ -103,8 +104,15 @@ int GridComponent::indicatorZoneAt (juce::Point<float> position, int& column) co
     return noZone;
 }
 
+// Before the window's listener asks for the status text of the grid just entered.
+void GridComponent::mouseEnter (const juce::MouseEvent& e)
+{
+    pointerOnGrid = e.position;
+}
+
 void GridComponent::mouseMove (const juce::MouseEvent& e)
 {
+    pointerOnGrid = e.position;
     auto row = -1;
     const auto left = (getWidth() - juce::roundToInt ((float) numColumns * cellWidth)) / 2;
     const auto right = left + juce::roundToInt ((float) numColumns * cellWidth);
@@ -124,6 +132,7 @@ void GridComponent::mouseMove (const juce::MouseEvent& e)
 
 void GridComponent::mouseExit (const juce::MouseEvent&)
 {
+    pointerOnGrid.reset(); // also when it moves on into a child
     setHoveredRow (-1);
 }
 
@@ -248,6 +257,7 @@ void GridComponent::applyPatternFlag (const juce::Identifier& key, int column)
 
 void GridComponent::mouseDrag (const juce::MouseEvent& e)
 {
+    pointerOnGrid = e.position;
     if (! isDragging)
         return;
 
@@ -489,15 +499,16 @@ void GridComponent::activateCursorCell()
 juce::String GridComponent::getStatusMessage() const
 {
     juce::String text ("Grid columns are *divisions*, rows are *harmonies* (chords)");
-    if (numColumns < 1 || isMelodyOutput())
+    // The position the grid's own events gave, not the desktop's pointer: under a host's
+    // scaling or while the pointer rests on a child, the two can disagree.
+    if (numColumns < 1 || isMelodyOutput() || ! pointerOnGrid.has_value())
         return text;
-    const auto mouse = getLocalPoint (nullptr, juce::Desktop::getInstance().getMainMouseSource().getScreenPosition());
-    const auto y = (float) juce::roundToInt (mouse.y);
+    const auto y = (float) juce::roundToInt (pointerOnGrid->y);
     const auto a = getAccentIndicatorBounds (0);
     const auto t = (float) (double) gridStyle.getProperty (IDs::accentIndicatorThickness, 0.0);
     if (y >= a.getY() - 4.0f && y < a.getBottom() + 2.0f)
-        return "Click to toggle *accents* on individual divisions. Shortcut: hold *A* + click grid cell";
+        return accentRowHint;
     if (y >= a.getBottom() + 2.0f && y <= a.getBottom() + 2.0f + t + 10.0f)
-        return "Click to toggle *ties* between divisions. Shortcut: hold *T* + click grid cell";
+        return tieRowHint;
     return text;
 }

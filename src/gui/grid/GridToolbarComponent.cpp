@@ -72,6 +72,10 @@ GridToolbarComponent::GridToolbarComponent (APVTS& parameterState)
     melodyEditButton->statusText = selectText;
     setupButton (fixedPhraseButton, "fixedPhrase", BinaryData::fixedPhraseIcon_svg, BinaryData::fixedPhraseIcon_svgSize);
     fixedPhraseButton->statusText = "Click cell to mark the *fixed phrase* position";
+    // The toolbar starts in the loop output: the melody pair is not placed there, and a button
+    // that is merely unplaced would still take the focus by Tab and act on Space.
+    melodyEditButton->setVisible (false);
+    fixedPhraseButton->setVisible (false);
 
     if (const auto* mode = currentPhraseMode (apvts))
     {
@@ -142,6 +146,11 @@ void GridToolbarComponent::buttonClicked (CustomDrawableButton& button)
 
     if (name == "grid" || name == "pitchSliders")
     {
+        if (outputMode != 0)
+        {
+            setToggle (&button, ! on); // the views belong to the loop output
+            return;
+        }
         const auto isGrid = name == "grid";
         auto& other = isGrid ? *pitchSlidersViewButton : *gridViewButton;
         if (on)
@@ -161,7 +170,6 @@ void GridToolbarComponent::buttonClicked (CustomDrawableButton& button)
         return;
     }
 
-    const auto melodyPair = outputMode == 1;
     CustomDrawableButton* other = nullptr;
     if (name == "edit") other = muteModeButton.get();
     else if (name == "mute") other = editModeButton.get();
@@ -169,7 +177,14 @@ void GridToolbarComponent::buttonClicked (CustomDrawableButton& button)
     else if (name == "fixedPhrase") other = melodyEditButton.get();
     if (other == nullptr)
         return;
-    juce::ignoreUnused (melodyPair);
+    // A pair acts only in its own output (a click can still come from code or assistive
+    // technology): the melody pair would otherwise arm a marker placement in the loop.
+    const auto melodyPair = name == "melodyEdit" || name == "fixedPhrase";
+    if (melodyPair != (outputMode == 1))
+    {
+        setToggle (&button, ! on);
+        return;
+    }
 
     if (! on)
     {

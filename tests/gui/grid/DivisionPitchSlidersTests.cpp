@@ -1,8 +1,15 @@
 #include "GridFixture.h"
 
 #include "gui/grid/DivisionPitchSliders.h"
+#include "gui/main/MainComponent.h"
+#include "gui/panels/KeyboardRangeComponent.h"
+#include "processor/Parameters.h"
 #include "support/EditorTestHarness.h"
+#include "support/MelodyTestAccess.h"
+#include "support/OpenEditorTest.h"
 #include "support/RepaintSpy.h"
+
+#include <map>
 
 namespace
 {
@@ -240,4 +247,139 @@ TEST_F (DivisionPitchSlidersTest, AFadingGlowRepaintsEveryPixelItChanges)
         EXPECT_LT (repainted.getBounds().getWidth(), 60) << "one division's glows, not the strip";
 
     }
+}
+
+namespace
+{
+// What a host sees of the division pitch parameters: value changes and gesture edges, in order.
+struct HostParameterLog : juce::AudioProcessorListener
+{
+    explicit HostParameterLog (CorvalinAudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~HostParameterLog() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { add (index, "value"); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { add (index, "begin"); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { add (index, "end"); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void add (int index, const char* what)
+    {
+        const auto* parameter = processor.getParameters()[index];
+        if (auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
+            if (ranged->getParameterID().startsWith ("divisionPitch"))
+                events[ranged->getParameterID()].add (what);
+    }
+
+    // Per parameter: its events with the repeated values of one gesture folded into one.
+    std::map<juce::String, juce::String> folded() const
+    {
+        std::map<juce::String, juce::String> result;
+        for (const auto& [id, list] : events)
+        {
+            juce::StringArray compact;
+            for (const auto& e : list)
+                if (compact.isEmpty() || e != "value" || compact[compact.size() - 1] != "value")
+                    compact.add (e);
+            result[id] = compact.joinIntoString (" ");
+        }
+        return result;
+    }
+
+    CorvalinAudioProcessor& processor;
+    std::map<juce::String, juce::StringArray> events;
+};
+
+// The strip inside the live editor, in the loop output's pitch-slider view.
+class PitchSlidersInEditorTest : public OpenEditorTest
+{
+protected:
+    PitchSlidersInEditorTest()
+    {
+        applyGridTestSetting (processor);
+        editortest::pumpMessages (30);
+        editortest::click (editor->getMainComponent()->gridContainer.toolbar.getButton ("pitchSliders"));
+        editortest::pumpMessages (30);
+    }
+
+    DivisionPitchSliders& strip() { return editor->getMainComponent()->gridContainer.grid.divisionPitchSliders; }
+
+    // A point on slider d at a height from 0 (bottom) to 1 (top), in the strip's coordinates.
+    juce::Point<float> at (int d, float height)
+    {
+        const auto b = strip().getSlider (d).getBounds().toFloat();
+        return { b.getCentreX(), b.getY() + (1.0f - height) * b.getHeight() };
+    }
+};
+} // namespace
+
+TEST_F (PitchSlidersInEditorTest, EveryValueAHostSeesLiesInsideAGesture)
+{
+    ASSERT_TRUE (strip().isShowing());
+    for (int d = 0; d < 8; ++d)
+        processor.parameterState.getParameter (getDivisionPitchParameterId (d))->setValueNotifyingHost (0.5f);
+    HostParameterLog log (processor);
+
+    // Painted from slider 2 across 3 to 5 and back over 4; then one arrow key and one value
+    // from assistive technology on slider 7.
+    editortest::drag (strip(), { at (2, 0.6f), at (2, 0.8f), at (3, 0.9f), at (4, 0.2f), at (5, 0.7f), at (4, 0.4f) });
+    editortest::focus (strip().getSlider (7));
+    editortest::pressKey (strip(), juce::KeyPress (juce::KeyPress::upKey));
+    strip().getSlider (7).getAccessibilityHandler()->getValueInterface()->setValue (0.9);
+
+    const std::map<juce::String, juce::String> expected {
+        { getDivisionPitchParameterId (2), "begin value end" },
+        { getDivisionPitchParameterId (3), "begin value end" },
+        { getDivisionPitchParameterId (4), "begin value end" }, // painted twice, one gesture
+        { getDivisionPitchParameterId (5), "begin value end" },
+        { getDivisionPitchParameterId (7), "begin value end begin value end" },
+    };
+    EXPECT_EQ (log.folded(), expected);
+    EXPECT_NEAR (strip().getSlider (4).getValue(), 0.4, 0.02) << "the last paint wins";
+}
+
+TEST_F (PitchSlidersInEditorTest, TheLabelNamesTheNoteTheEnginePlaysAsTheKeyboardNamesIt)
+{
+    // Every division plays the first chord, the fifth {0, 7} above the tonic.
+    processor.getSharedState().state.setProperty (IDs::cellStates, "0000000000000000,0000000000000000,1111111111111111", nullptr);
+    editortest::pumpMessages (30);
+    const auto& label = strip().getValueLabel();
+    const int d = 4;
+
+    // Middle C, set by the host and read with the pointer resting on the slider: named as the
+    // accompaniment range's text names its lower end.
+    processor.getSharedState().setTonic (0);
+    processor.parameterState.getParameter (getDivisionPitchParameterId (d))->setValueNotifyingHost (0.45f); // 7th of 15
+    editortest::pumpMessages (30);
+    editortest::moveTo (strip(), at (d, 0.5f));
+    ASSERT_TRUE (label.isVisible());
+    auto& range = *editor->getMainComponent()->containerComponent.accompanimentRange;
+    ASSERT_TRUE (range.rangeSlider.getTextFromValue (0.0).startsWith ("C3 ")) << "the range starts at middle C";
+    EXPECT_EQ (label.getText(), juce::String ("C3"));
+
+    // On Eb the top of the slider: the highest Eb or Bb the engine's list holds, which a drag
+    // hands to the engine at once.
+    processor.getSharedState().setTonic (3);
+    processor.parameters.corvalinDensity->setValueNotifyingHost (1.0f);
+    editortest::pumpMessages (30);
+    editortest::drag (strip(), { at (d, 0.5f), at (d, 1.3f) });
+    ASSERT_FLOAT_EQ (processor.engine.oneShotDivisionPitch[(size_t) d].load(), 1.0f);
+    EXPECT_EQ (label.getText(), juce::String ("Bb6"));
+
+    processor.getSharedState().setDawSync (false);
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    {
+        const std::lock_guard<std::mutex> lock (processor.engine.engineMutex);
+        processor.engine.manualStart = true;
+        processor.engine.startPlayback();
+    }
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int block = 0; block < 2000 && processor.engine.oneShotDivisionPitch[(size_t) d].load() >= 0.0f; ++block)
+    {
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+    const auto played = MelodyTestAccess (processor.engine).divisionNote (d);
+    EXPECT_EQ (played, 106);
+    EXPECT_EQ (label.getText(), juce::MidiMessage::getMidiNoteName (played, false, true, 3));
 }

@@ -146,8 +146,12 @@ TEST_F (GridEditorTest, ModifiedClicksPerOutput)
     const auto alt = juce::ModifierKeys (juce::ModifierKeys::altModifier);
     const auto shift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
     const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+    const auto ctrlShift = ctrl.withFlags (juce::ModifierKeys::shiftModifier);
     const char* none = "0000000000000000";
     const Case cases[] = {
+        // Ctrl+Shift where the window manager takes Alt+click.
+        { "Ctrl+Shift: accent", false, { ctrlShift }, "0000010000000000", none, none },
+        { "Ctrl+Shift, right button: tie", false, { ctrlShift, true }, none, "0000010000000000", none },
         { "Alt: accent", false, { alt }, "0000010000000000", none, none },
         { "Alt+Shift: tie", false, { alt.withFlags (juce::ModifierKeys::shiftModifier) }, none, "0000010000000000", none },
         { "Ctrl: mute", false, { ctrl }, none, none, "0000010000000000" },
@@ -178,6 +182,39 @@ TEST_F (GridEditorTest, ModifiedClicksPerOutput)
     click (grid().gridCells, cell (0, 9), { shift });
     settle();
     EXPECT_EQ (cells(), "0000000000000000,0000000000000000,1111111100000000");
+}
+
+TEST_F (GridEditorTest, IndicatorRowHintsNameTheCellGestureThatWorks)
+{
+    auto& main = *editor->getMainComponent();
+    const auto a = grid().getAccentIndicatorBounds (5);
+    struct Case
+    {
+        juce::Point<float> hover;
+        const char* hint;
+        Pointer gesture;
+        const juce::Identifier& changed;
+    };
+    const auto ctrlShift = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
+    const Case cases[] = {
+        { a.getCentre(), "Click to toggle accents on individual divisions. Shortcut: Ctrl+Shift + click grid cell",
+          { ctrlShift }, IDs::accentPattern },
+        { { a.getCentreX(), a.getBottom() + 5.0f }, "Click to toggle ties between divisions. Shortcut: Ctrl+Shift + right-click grid cell",
+          { ctrlShift, true }, IDs::tiePattern },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.hint);
+        moveTo (grid(), c.hover);
+        ASSERT_TRUE (pumpUntil ([&] { return main.getStatusLine().getText() == c.hint; }, 500)) << main.getStatusLine().getText();
+
+        // The gesture the hint names, on a cell of column 7.
+        click (grid().gridCells, cell (1, 7), c.gesture);
+        settle();
+        EXPECT_EQ (text (c.changed), "0000000100000000");
+        EXPECT_EQ (text (IDs::mutedColumns), "0000000000000000");
+        EXPECT_EQ (cells(), "");
+    }
 }
 
 TEST_F (GridEditorTest, DragAlongTheAccentRowFlipsEachColumnOnce)

@@ -1,6 +1,8 @@
 #include "GridFixture.h"
 
 #include "gui/grid/GridToolbarComponent.h"
+#include "gui/main/MainComponent.h"
+#include "support/OpenEditorTest.h"
 
 using editortest::pumpUntil;
 
@@ -129,4 +131,93 @@ TEST_F (GridToolbarTest, FixedPhraseFollowsThePhraseMode)
     click ("melodyEdit");
     EXPECT_EQ (takeLog(), "melodyEdit 1");
     EXPECT_TRUE (on ("melodyEdit"));
+}
+
+namespace
+{
+// The toolbar inside the live editor, reached by Tab as a keyboard user reaches it.
+class GridToolbarInEditorTest : public OpenEditorTest
+{
+protected:
+    GridToolbarInEditorTest()
+    {
+        applyGridTestSetting (processor);
+        editortest::pumpMessages (30);
+    }
+
+    GridToolbarComponent& toolbar() { return editor->getMainComponent()->gridContainer.toolbar; }
+
+    GridComponent& grid() { return editor->getMainComponent()->gridContainer.grid; }
+
+    // Tabs from the grid once round the window; stops early where `stop` says so. Returns the
+    // toolbar buttons visited, sorted.
+    juce::StringArray tabRound (const std::function<bool (juce::Component&)>& stop = {})
+    {
+        editortest::focus (grid());
+        juce::StringArray reached;
+        for (int step = 0; step < 300; ++step)
+        {
+            editortest::pressKey (grid(), juce::KeyPress (juce::KeyPress::tabKey));
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            if (focused == nullptr || focused == &grid())
+                break;
+            if (focused->getParentComponent() == &toolbar())
+                reached.addIfNotAlreadyThere (focused->getName());
+            if (stop && stop (*focused))
+                break;
+        }
+        reached.sort (false);
+        return reached;
+    }
+};
+} // namespace
+
+TEST_F (GridToolbarInEditorTest, TabReachesOnlyTheButtonsOfTheShownOutput)
+{
+    struct Case
+    {
+        const char* name;
+        bool melody, pitchSliders;
+        const char* reached;
+    };
+    const Case cases[] = {
+        { "loop output, grid view", false, false, "edit, grid, mute, pitchSliders" },
+        { "loop output, pitch sliders", false, true, "grid, pitchSliders" },
+        { "melody output, Solo Mode", true, false, "melodyEdit" }, // nothing to fix: fixed phrase disabled
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor.parameterState.state.setProperty (IDs::melodyOutput, c.melody, nullptr);
+        editortest::pumpMessages (20);
+        if (! c.melody && toolbar().getButton ("pitchSliders").getToggleState() != c.pitchSliders)
+            editortest::click (toolbar().getButton (c.pitchSliders ? "pitchSliders" : "grid"));
+        EXPECT_EQ (tabRound().joinIntoString (", "), juce::String (c.reached));
+    }
+}
+
+TEST_F (GridToolbarInEditorTest, SpaceOnAMelodyButtonInTheLoopArmsNothing)
+{
+    auto* phraseMode = processor.parameterState.getParameter ("phraseMode");
+    phraseMode->setValueNotifyingHost (phraseMode->convertTo0to1 (2.0f)); // "Fix Phrase Ending"
+    editortest::pumpMessages (20);
+    auto& grid = this->grid();
+    for (const auto* name : { "fixedPhrase", "melodyEdit" })
+    {
+        SCOPED_TRACE (name);
+        auto& button = toolbar().getButton (name);
+        // Tab towards it and press Space wherever the focus then is.
+        tabRound ([&button] (juce::Component& focused) { return &focused == &button; });
+        editortest::pressKey (grid, juce::KeyPress (juce::KeyPress::spaceKey, {}, ' '));
+        editortest::pumpMessages (30);
+        button.triggerClick(); // as assistive technology would press it
+        editortest::pumpMessages (30);
+        EXPECT_FALSE (button.getToggleState());
+        EXPECT_EQ (grid.getEditMode(), GridComponent::cellsMode);
+        EXPECT_FALSE (grid.phraseBeginningAdjustmentActive);
+        EXPECT_FALSE (grid.phraseEndingAdjustmentActive);
+        EXPECT_FALSE ((bool) processor.temporaryState.getProperty (IDs::phraseEndingAdjustmentActive));
+        EXPECT_FALSE ((bool) processor.temporaryState.getProperty (IDs::phraseBeginningAdjustmentActive));
+    }
+    EXPECT_TRUE (toolbar().getButton ("edit").getToggleState());
 }
