@@ -92,17 +92,17 @@ TEST_F (StatusBar, AToggleUnderThePointerTellsItsNewStateAfterAClickOrAHostChang
     {
         const char* what;
         juce::Component& widget;
-        juce::Point<float> clickAt;
+        juce::Point<float> restAt, clickAt;
         const char* before;
         const char* after;
-        std::function<void()> hostUndoes;
+        std::function<void()> undoneElsewhere; // by the host, or a state load for the output
     } cases[] = {
-        { "generate", panel.generateButton, { 35.0f, 11.0f }, "Generate - continuously generate new notes",
+        { "generate", panel.generateButton, { 35.0f, 11.0f }, { 35.0f, 11.0f }, "Generate - continuously generate new notes",
           "Freeze - stop generating new notes, hold current pitches",
           [&] { paneltest::setFromHost (*processor.parameters.generate, 1.0f); } },
-        { "mute", panel.muteButton, { 16.0f, 16.0f }, "Plugin generates MIDI notes. Click to mute", "Plugin is muted. Click to unmute",
+        { "mute", panel.muteButton, { 16.0f, 16.0f }, { 16.0f, 16.0f }, "Plugin generates MIDI notes. Click to mute", "Plugin is muted. Click to unmute",
           [&] { paneltest::setFromHost (*processor.parameters.instanceMute, 0.0f); } },
-        { "output", panel.outputToggle, lower, "Output a loop based on the selected harmony",
+        { "output", panel.outputToggle, upper, lower, "Output a loop based on the selected harmony",
           "Output a melody based on the selected harmony",
           [&] { parameterTree.setProperty (IDs::melodyOutput, false, nullptr); } },
     };
@@ -110,11 +110,11 @@ TEST_F (StatusBar, AToggleUnderThePointerTellsItsNewStateAfterAClickOrAHostChang
     for (const auto& c : cases)
     {
         // The pointer comes to rest and stays there: only the state changes under it.
-        editortest::moveTo (c.widget, c.what == juce::String ("output") ? upper : c.clickAt);
+        editortest::moveTo (c.widget, c.restAt);
         ASSERT_EQ (shownText (m), juce::String (c.before)) << c.what;
         editortest::click (c.widget, c.clickAt);
         EXPECT_EQ (shownText (m), juce::String (c.after)) << c.what;
-        c.hostUndoes();
+        c.undoneElsewhere();
         EXPECT_TRUE (editortest::pumpUntil ([&] { return shownText (m) == c.before; })) << c.what << ": " << shownText (m);
         editortest::moveAway (m);
     }
