@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StatusMessageDisplay.h"
 #include "StatusMessageSource.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -45,6 +46,14 @@ public:
         offMessage = newOffMessage;
         onMessage = newOnMessage;
         setStatusMessageProvider ([this] { return getToggleState() ? onMessage : offMessage; });
+    }
+
+protected:
+    // Toggled by a click, the host or a refresh: the status line shows the other text at once.
+    void buttonStateChanged() override
+    {
+        StatusMessageWrapper<juce::ToggleButton>::buttonStateChanged();
+        notifyStatusMessageChanged (*this);
     }
 
 private:

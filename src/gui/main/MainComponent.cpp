@@ -125,6 +125,7 @@ MainComponent::MainComponent (CorvalinAudioProcessor& p)
 
 MainComponent::~MainComponent()
 {
+    stopHearingStatusChanges();
     processor.removeSyncStateListener (this);
     bpmSlider.setLookAndFeel (nullptr);
     containerComponent.setLookAndFeel (nullptr);
@@ -191,21 +192,6 @@ void MainComponent::setupUIEventListeners()
     gridContainer.onStatusMessage = [this] (bool show, const juce::String& text) { setStatusFromGrid (show, text); };
 }
 
-bool MainComponent::applyPlayButtonEnablement (bool hostPlaying)
-{
-    // The refresh and the transport both come here and record what they applied, so a host start
-    // and stop that fall between two transport updates still re-enable the button.
-    lastHostPlaying = hostPlaying;
-    auto& shared = processor.getSharedState();
-    const bool hostDrives = hostPlaying && shared.getDawSync();
-    const bool enabled = ! hostDrives && shared.isComplete();
-    auto& playButton = containerComponent.playStopButton;
-    playButton.setEnabled (enabled);
-    if (hostDrives)
-        playButton.setToggleState (false, juce::dontSendNotification);
-    return enabled;
-}
-
 void MainComponent::followTransport()
 {
     auto& engine = processor.engine;
@@ -229,16 +215,13 @@ void MainComponent::followTransport()
         }
     }
 
-    if (const bool hostPlaying = engine.hostPlaying.load(); hostPlaying != lastHostPlaying)
+    // The pill follows the engine too: playback the host started, or that runs on after DAW sync
+    // was switched off, shows as playing.
+    const bool hostPlaying = engine.hostPlaying.load();
+    if (hostPlaying != lastHostPlaying || engine.playing.load() != containerComponent.playStopButton.getToggleState())
         applyPlayButtonEnablement (hostPlaying);
 
     refreshHoveredStatus();
-}
-
-void MainComponent::refreshHoveredStatus()
-{
-    if (auto* hovered = hoveredSource.getComponent())
-        updateStatusBar (hovered);
 }
 
 void MainComponent::highlightSoundingChord (int division)

@@ -11,6 +11,7 @@
 #include "gui/framework/OutlineLabel.h"
 #include "gui/framework/SettingsMenuLookAndFeel.h"
 #include "gui/framework/ShortLongTextComboBox.h"
+#include "gui/framework/StatusMessageDisplay.h"
 #include "gui/framework/StatusMessageWrapper.h"
 #include "gui/framework/TextInputSliderLookAndFeel.h"
 #include "gui/grid/GridContainerComponent.h"
@@ -38,7 +39,8 @@ class ValueTreeChangeCallback;
 // Message thread only. It follows the engine's transport through the mirror the processor's
 // timer keeps in "TemporaryState", so it runs no timer of its own.
 class MainComponent : public juce::Component,
-                      public CorvalinAudioProcessor::SyncStateListener
+                      public CorvalinAudioProcessor::SyncStateListener,
+                      public StatusMessageDisplay
 {
 public:
     explicit MainComponent (CorvalinAudioProcessor& processor);
@@ -50,7 +52,8 @@ public:
     void resized() override;
     // Moves the playhead, the sounding chord and the play button to the engine's transport.
     void followTransport();
-    // Enables the play button unless the host drives playback or a choice is missing; returns it.
+    // Enables the play button unless the host drives playback or a choice is missing, shows on
+    // its pill whether the engine plays, and sets its status text; returns the enablement.
     bool applyPlayButtonEnablement (bool hostPlaying);
     void instanceSyncStateChanged() override;
 
@@ -64,6 +67,7 @@ public:
     // Status bar: the text of the widget under the pointer (words between asterisks emphasised).
     void updateStatusBar (juce::Component* source);
     static juce::AttributedString buildStatusText (const juce::String& text);
+    void statusMessageMayHaveChanged() override;
 
     // Reactions to the state.
     void refreshFromSharedState();
@@ -129,6 +133,8 @@ private:
     // The hovered widget's text may follow the state (the play button's, the tempo's): re-read it.
     void refreshHoveredStatus();
     void showRequiredSelectionHint();
+    void hideRequiredSelectionHint();
+    juce::String makeRequiredSelectionHint() const;
     void highlightSoundingChord (int division);
     bool isPlayButton (const juce::Component* component) const noexcept;
     juce::StringArray getMissingSelections() const;

@@ -73,6 +73,25 @@ double parseRate (const juce::String& text)
 }
 } // namespace
 
+bool MainComponent::applyPlayButtonEnablement (bool hostPlaying)
+{
+    // The refresh and the transport both come here and record what they applied, so a host start
+    // and stop that fall between two transport updates still re-enable the button. Enablement,
+    // pill and text are set together: none of them can describe a state the others left.
+    lastHostPlaying = hostPlaying;
+    auto& shared = processor.getSharedState();
+    const bool hostDrives = hostPlaying && shared.getDawSync();
+    const bool enabled = ! hostDrives && shared.isComplete();
+    const bool playing = processor.engine.playing.load();
+
+    // The pill shows what the engine does, whoever started it; a click does what the pill shows.
+    auto& playButton = containerComponent.playStopButton;
+    playButton.setEnabled (enabled);
+    playButton.setToggleState (playing, juce::dontSendNotification);
+    playButton.setStatusMessage (makePlayStatusText (shared, enabled, hostDrives, playing));
+    return enabled;
+}
+
 void MainComponent::refreshFromSharedState()
 {
     auto& shared = processor.getSharedState();
@@ -82,9 +101,7 @@ void MainComponent::refreshFromSharedState()
     savePresetButton.setEnabled (complete);
 
     const auto dawSync = shared.getDawSync();
-    const auto playEnabled = applyPlayButtonEnablement (engine.hostPlaying.load());
-    const auto hostDriven = dawSync && lastHostPlaying;
-    containerComponent.playStopButton.setStatusMessage (makePlayStatusText (shared, playEnabled, hostDriven, engine.playing.load()));
+    applyPlayButtonEnablement (engine.hostPlaying.load());
 
     GridState gridState;
     gridState.cells = shared.getCellStates();

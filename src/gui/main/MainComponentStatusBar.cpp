@@ -77,6 +77,12 @@ juce::StringArray MainComponent::getMissingSelections() const
     return missing;
 }
 
+juce::String MainComponent::makeRequiredSelectionHint() const
+{
+    const auto missing = getMissingSelections();
+    return missing.isEmpty() ? juce::String ("Ready to play") : "Please select: " + missing.joinIntoString (", ");
+}
+
 void MainComponent::showRequiredSelectionHint()
 {
     auto& grid = gridContainer.grid;
@@ -84,9 +90,47 @@ void MainComponent::showRequiredSelectionHint()
     grid.repaint();
     requiredSelectionHintShown = true;
 
-    const auto missing = getMissingSelections();
-    showStatusText (missing.isEmpty() ? juce::String ("Ready to play") : "Please select: " + missing.joinIntoString (", "));
+    showStatusText (makeRequiredSelectionHint());
     repaint();
+}
+
+void MainComponent::hideRequiredSelectionHint()
+{
+    auto& grid = gridContainer.grid;
+    grid.highlightRequiredSelection = false;
+    grid.repaint();
+    requiredSelectionHintShown = false;
+    statusText.clear(); // the label holds the hint, not the button's own text
+    repaint();
+}
+
+void MainComponent::statusMessageMayHaveChanged()
+{
+    refreshHoveredStatus();
+}
+
+void MainComponent::refreshHoveredStatus()
+{
+    auto* hovered = hoveredSource.getComponent();
+    if (hovered == nullptr)
+        return;
+
+    // Over the play button the bar tells what is missing while the button is disabled, and what
+    // a click does once it is enabled, also when that changes under a resting pointer.
+    if (isPlayButton (hovered))
+    {
+        if (! hovered->isEnabled())
+        {
+            if (! requiredSelectionHintShown || statusLabel.getText() != makeRequiredSelectionHint())
+                showRequiredSelectionHint();
+            return;
+        }
+
+        if (requiredSelectionHintShown)
+            hideRequiredSelectionHint();
+    }
+
+    updateStatusBar (hovered);
 }
 
 void MainComponent::mouseEnter (const juce::MouseEvent& event)
@@ -110,13 +154,8 @@ void MainComponent::mouseExit (const juce::MouseEvent& event)
 
     if (isPlayButton (component))
     {
-        auto& grid = gridContainer.grid;
-        grid.highlightRequiredSelection = false;
-        grid.repaint();
-        requiredSelectionHintShown = false;
+        hideRequiredSelectionHint();
         hideStatusText();
-        statusText.clear(); // the label holds the hint, not the button's own text
-        repaint();
     }
 }
 

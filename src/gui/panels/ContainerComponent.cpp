@@ -15,6 +15,8 @@ namespace
 {
 const juce::String startPlaybackText { "Start *playback* of this instrument" };
 const juce::String stopPlaybackText { "Stop *playback* of this instrument" };
+const juce::String unmutedText { "Plugin *generates* MIDI notes. Click to mute" };
+const juce::String mutedText { "Plugin is *muted*. Click to unmute" };
 } // namespace
 
 ContainerComponent::ContainerComponent (CorvalinAudioProcessor& p)
@@ -66,9 +68,11 @@ ContainerComponent::ContainerComponent (CorvalinAudioProcessor& p)
     muteButton.setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
     muteButton.setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
     muteButton.setClickingTogglesState (true);
+    muteButton.onStateChange = [this] { muteStateChanged(); }; // without icons, only the text follows
     updateMuteButtonColours();
     addAndMakeVisible (muteButton);
-    muteButton.setStatusMessage ("Plugin *generates* MIDI notes. Click to mute");
+    // Says what a click will do, in both states.
+    muteButton.setStatusMessageProvider ([this] { return muteButton.getToggleState() ? mutedText : unmutedText; });
 
     if (parameters.instanceMute != nullptr)
         muteAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
@@ -113,7 +117,11 @@ bool ContainerComponent::showOutputPanels()
     accompanimentRange->setVisible (! melody);
     melodyControls.setVisible (melody);
     melodyRange->setVisible (melody);
-    outputToggle.setTopSelected (! melody);
+    if (outputToggle.isTopSelected() == melody)
+    {
+        outputToggle.setTopSelected (! melody);
+        notifyStatusMessageChanged (outputToggle);
+    }
     return melody;
 }
 
@@ -134,6 +142,7 @@ void ContainerComponent::outputClicked (bool loopSelected)
     const auto melody = ! loopSelected;
     const auto changed = (bool) tree.getProperty (IDs::melodyOutput, false) != melody;
     tree.setProperty (IDs::melodyOutput, melody, nullptr);
+    notifyStatusMessageChanged (outputToggle); // the toggle shows the clicked side already
 
     // Only the user's own switch unfreezes; a loaded frozen melody stays frozen.
     if (changed)
@@ -144,21 +153,28 @@ void ContainerComponent::playStopClicked()
 {
     auto& engine = processor.engine;
 
-    if (engine.playing.load())
+    // The click does what the pill shows. The main window keeps the pill on the engine's state;
+    // should the engine have changed just before the pill caught up, the user still gets what
+    // the pill offered: the stop pill never starts, the play pill never stops.
+    const bool start = ! playStopButton.getToggleState();
+    playStopButton.setToggleState (start, juce::dontSendNotification);
+    playStopButton.setStatusMessage (start ? stopPlaybackText : startPlaybackText);
+
     {
-        playStopButton.setToggleState (false, juce::dontSendNotification);
-        playStopButton.setStatusMessage (startPlaybackText);
         const MessageThreadEngineLock lock (engine.engineMutex);
-        engine.stopPlayback();
-        return;
+        if (! start)
+        {
+            engine.stopPlayback();
+        }
+        else if (! engine.playing.load())
+        {
+            // While the host plays under DAW sync the host's transport stays in charge.
+            engine.manualStart = ! (engine.isDawSyncEnabled() && engine.hostPlaying.load());
+            engine.startPlayback();
+        }
     }
 
-    playStopButton.setToggleState (true, juce::dontSendNotification);
-    playStopButton.setStatusMessage (stopPlaybackText);
-    const MessageThreadEngineLock lock (engine.engineMutex);
-    // While the host plays under DAW sync the host's transport stays in charge.
-    engine.manualStart = ! (engine.isDawSyncEnabled() && engine.hostPlaying.load());
-    engine.startPlayback();
+    notifyStatusMessageChanged (playStopButton);
 }
 
 void ContainerComponent::applyPlayButtonColour()
@@ -203,9 +219,16 @@ void ContainerComponent::updateMuteButtonColours()
                           && muteButton.isEnabled() && muteButton.isShowing();
         muteButton.setImages (hovered ? speakerOnHoverImage.get() : speakerOnImage.get(), nullptr, nullptr, nullptr,
                               hovered ? speakerOffHoverImage.get() : speakerOffImage.get());
+        muteStateChanged();
     };
     muteButton.setImages (speakerOnImage.get(), nullptr, nullptr, nullptr, speakerOffImage.get());
     muteButton.repaint();
+}
+
+void ContainerComponent::muteStateChanged()
+{
+    // A click or the host toggled it: its status text now tells the other state.
+    notifyStatusMessageChanged (muteButton);
 }
 
 void ContainerComponent::paint (juce::Graphics& g)

@@ -50,6 +50,7 @@ private:
     void playStopClicked();
     void applyPlayButtonColour();
     void updateMuteButtonColours();
+    void muteStateChanged();
 
     CorvalinAudioProcessor& processor;
     ControlPanelLookAndFeel controlPanelLookAndFeel;

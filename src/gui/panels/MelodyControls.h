@@ -6,6 +6,7 @@
 #include "gui/panels/RotarySlider.h"
 #include "gui/panels/TwoValueSliderAccessibility.h"
 #include "gui/panels/TwoValueSliderAttachment.h"
+#include "gui/panels/TwoValueSliderTextEntry.h"
 
 #include <memory>
 
@@ -38,7 +39,7 @@ public:
     juce::Label spacingLabel { "Phrase Spacing", "Space" };
     std::unique_ptr<RotarySlider> developmentSlider;
     std::unique_ptr<DensitySlider> densitySlider;
-    StatusMessageWrapper<juce::Slider> phraseLengthSlider;
+    TwoValueSliderWithTextEntry phraseLengthSlider; // its text box takes "4" or "2-5"
     StatusMessageWrapper<juce::Slider> spacingSlider;
     StatusMessageWrapper<juce::ComboBox> phraseModeBox;
     StatusMessageWrapper<juce::TextButton> playPhraseNowButton { "Play Phrase Now", "" };

@@ -1,4 +1,8 @@
 #include "MainWindowFixture.h"
+#include "gui/panels/PanelTestSupport.h"
+#include "music/Identifiers.h"
+
+#include <functional>
 
 namespace
 {
@@ -75,6 +79,83 @@ TEST_F (StatusBar, DisabledPlayButtonSaysReadyOrNamesWhatIsMissing)
     EXPECT_FALSE (m.requiredSelectionHintShown);
     EXPECT_FALSE (m.gridContainer.grid.highlightRequiredSelection);
     EXPECT_TRUE (shownText (m).isEmpty());
+}
+
+TEST_F (StatusBar, AToggleUnderThePointerTellsItsNewStateAfterAClickOrAHostChange)
+{
+    auto& m = main();
+    auto& panel = m.containerComponent;
+    auto& parameterTree = processor.parameterState.state;
+    const auto upper = juce::Point<float> (39.0f, 10.0f), lower = juce::Point<float> (39.0f, 50.0f);
+
+    const struct
+    {
+        const char* what;
+        juce::Component& widget;
+        juce::Point<float> restAt, clickAt;
+        const char* before;
+        const char* after;
+        std::function<void()> undoneElsewhere; // by the host, or a state load for the output
+    } cases[] = {
+        { "generate", panel.generateButton, { 35.0f, 11.0f }, { 35.0f, 11.0f }, "Generate - continuously generate new notes",
+          "Freeze - stop generating new notes, hold current pitches",
+          [&] { paneltest::setFromHost (*processor.parameters.generate, 1.0f); } },
+        { "mute", panel.muteButton, { 16.0f, 16.0f }, { 16.0f, 16.0f }, "Plugin generates MIDI notes. Click to mute", "Plugin is muted. Click to unmute",
+          [&] { paneltest::setFromHost (*processor.parameters.instanceMute, 0.0f); } },
+        { "output", panel.outputToggle, upper, lower, "Output a loop based on the selected harmony",
+          "Output a melody based on the selected harmony",
+          [&] { parameterTree.setProperty (IDs::melodyOutput, false, nullptr); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The pointer comes to rest and stays there: only the state changes under it.
+        editortest::moveTo (c.widget, c.restAt);
+        ASSERT_EQ (shownText (m), juce::String (c.before)) << c.what;
+        editortest::click (c.widget, c.clickAt);
+        EXPECT_EQ (shownText (m), juce::String (c.after)) << c.what;
+        c.undoneElsewhere();
+        EXPECT_TRUE (editortest::pumpUntil ([&] { return shownText (m) == c.before; })) << c.what << ": " << shownText (m);
+        editortest::moveAway (m);
+    }
+}
+
+TEST_F (StatusBar, PlayButtonTextFollowsTheHostUnderThePointer)
+{
+    auto& m = main();
+    auto& play = m.containerComponent.playStopButton;
+    auto& engine = processor.engine;
+    const auto mirrored = [&] { return (bool) processor.temporaryState.getProperty ("hostPlaying") == engine.hostPlaying.load(); };
+
+    // The host plays, then DAW sync comes on: the host drives and the text says so.
+    shared().setDawSync (false);
+    engine.hostPlaying = true;
+    ASSERT_TRUE (editortest::pumpUntil (mirrored));
+    shared().setDawSync (true);
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! play.isEnabled(); }));
+    EXPECT_EQ (play.getStatusMessage(), "Playback controlled by *DAW* - stop DAW to use internal playback");
+
+    // Resting on the disabled button: the hint. The host stops: the button's own text replaces it.
+    editortest::moveTo (play);
+    ASSERT_EQ (shownText (m), "Ready to play");
+    engine.hostPlaying = false;
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return play.isEnabled(); }));
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return shownText (m) == "Start playback of this instrument"; })) << shownText (m);
+    EXPECT_FALSE (m.requiredSelectionHintShown);
+    EXPECT_FALSE (m.gridContainer.grid.highlightRequiredSelection);
+
+    // Coming back later reads the same.
+    editortest::moveAway (m);
+    editortest::moveTo (play);
+    EXPECT_EQ (shownText (m), "Start playback of this instrument");
+
+    // The host starts again under the resting pointer: disabled, the hint comes back.
+    engine.hostPlaying = true;
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! play.isEnabled(); }));
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return shownText (m) == "Ready to play"; })) << shownText (m);
+    EXPECT_TRUE (m.requiredSelectionHintShown);
+    engine.hostPlaying = false;
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return play.isEnabled(); }));
 }
 
 TEST_F (StatusBar, TempoTextFollowsSyncWhileThePointerRests)

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "processor/TransportMirror.h"
+#include "support/MovingPlayHead.h"
 
 #include <functional>
 
@@ -67,5 +68,77 @@ TEST_F (TransportFollow, StoppedEditorRunsNoTimerOnceThePlayheadSettles)
     EXPECT_TRUE (editortest::pumpUntil ([&] { return grid.currentDivision == 0 && grid.isPlaying; }));
     engine.playing = false;
     engine.currentDivision = -1;
+}
+
+// The pill shows what the engine does, whoever started it, and a click does what the pill shows.
+TEST_F (TransportFollow, ThePillShowsPlaybackTheHostStartedAndOneClickDoesWhatItShows)
+{
+    auto& m = main();
+    auto& play = m.containerComponent.playStopButton;
+    auto& engine = processor.engine;
+
+    constexpr int blockSize = 256;
+    processor.setRateAndBufferSizeDetails (48000.0, blockSize);
+    processor.prepareToPlay (48000.0, blockSize);
+    MovingPlayHead host;
+    processor.setPlayHead (&host);
+    juce::AudioBuffer<float> audio (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto playBlock = [&]
+    {
+        processor.processBlock (audio, midi);
+        midi.clear();
+        host.samples += blockSize;
+    };
+    const auto showsStop = [&] { return play.getToggleState(); };
+
+    // The host plays under DAW sync: the engine plays, the button is the host's, the pill shows it.
+    shared().setDawSync (true);
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return engine.isDawSyncEnabled(); }));
+    playBlock();
+    ASSERT_TRUE (engine.playing.load());
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return ! play.isEnabled() && showsStop(); }));
+
+    // Sync switched off by the user while the host plays: the instance plays on and the pill says so.
+    editortest::click (m.dawSyncButton);
+    ASSERT_FALSE (shared().getDawSync());
+    playBlock();
+    ASSERT_TRUE (engine.playing.load());
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return play.isEnabled(); }));
+    EXPECT_TRUE (showsStop());
+    EXPECT_EQ (play.getStatusMessage(), "Stop *playback* of this instrument");
+
+    // One click stops, the next starts.
+    editortest::click (play);
+    EXPECT_FALSE (engine.playing.load());
+    EXPECT_FALSE (showsStop());
+    playBlock();
+    editortest::click (play);
+    EXPECT_TRUE (engine.playing.load());
+    EXPECT_TRUE (showsStop());
+    EXPECT_EQ (play.getStatusMessage(), "Stop *playback* of this instrument");
+
+    // Stopped behind the pill's back, a click on the stop pill still stops: nothing restarts.
+    {
+        const std::lock_guard<std::mutex> lock (engine.engineMutex);
+        engine.stopPlayback();
+    }
+    editortest::click (play);
+    EXPECT_FALSE (engine.playing.load());
+    EXPECT_FALSE (showsStop());
+    editortest::pumpMessages (50);
+    EXPECT_FALSE (showsStop());
+
+    // Started behind its back, the pill catches up and a click stops.
+    {
+        const std::lock_guard<std::mutex> lock (engine.engineMutex);
+        engine.startPlayback();
+    }
+    ASSERT_TRUE (editortest::pumpUntil (showsStop));
+    editortest::click (play);
+    EXPECT_FALSE (engine.playing.load());
+
+    processor.setPlayHead (nullptr);
+    processor.releaseResources();
 }
 } // namespace

@@ -142,14 +142,25 @@ TEST_F (ContainerTest, PlayAndStopDriveTheEngineAndTellWhoStartedIt)
         editortest::click (panel.playStopButton);
     }
 
-    // Started by the host, a click stops.
+    // A click does what the pill shows (the main window keeps it on the engine's state): the play
+    // pill never stops an engine that started meanwhile, the stop pill never starts one.
     {
         const std::lock_guard<std::mutex> lock (engine.engineMutex);
         engine.startPlayback();
     }
+    engine.currentDivision = 5; // a restart would set it back
+    editortest::click (panel.playStopButton);
+    EXPECT_TRUE (engine.playing.load());
+    EXPECT_EQ (engine.currentDivision.load(), 5) << "not restarted";
+    EXPECT_TRUE (panel.playStopButton.getToggleState());
+    {
+        const std::lock_guard<std::mutex> lock (engine.engineMutex);
+        engine.stopPlayback();
+    }
     editortest::click (panel.playStopButton);
     EXPECT_FALSE (engine.playing.load());
     EXPECT_FALSE (panel.playStopButton.getToggleState());
+    EXPECT_EQ (panel.playStopButton.getStatusMessage(), "Start *playback* of this instrument");
 }
 
 TEST_F (ContainerTest, TheMuteButtonTogglesInstanceMuteAndDarkensUnderThePointerOnlyWhenUsable)

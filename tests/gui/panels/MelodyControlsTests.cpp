@@ -145,4 +145,43 @@ TEST_F (MelodyControlsTest, PhraseLengthTextAndAccessibleNames)
     EXPECT_EQ (panel.developmentGroup->getTitle(), "Development");
     EXPECT_EQ (panel.developmentGroup->getDescription(), "Control group containing Development slider and label");
 }
+
+TEST_F (MelodyControlsTest, TypingIntoThePhraseLengthBoxSetsTheThumbsOrRestoresTheText)
+{
+    auto& low = *processor.parameters.wordsPerPhraseMin;
+    auto& high = *processor.parameters.wordsPerPhraseMax;
+    auto& slider = panel.phraseLengthSlider;
+    panel.resized();
+    juce::Label* box = nullptr;
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            box = label;
+    ASSERT_NE (box, nullptr);
+
+    // Typed as a user does: a click opens the box with its text selected, Return commits.
+    const struct { const char* typed; float low, high; const char* shown; } cases[] = {
+        { "4", 4, 4, "4" },     { "2-5", 2, 5, "2-5" },   { " 3 - 6 ", 3, 6, "3-6" },
+        { "7-2", 2, 7, "2-7" }, { "0-12", 1, 8, "1-8" },  { "abc", 1, 8, "1-8" },
+        { "2-", 1, 8, "1-8" },  { "1.5", 1, 8, "1-8" },   { "-3", 1, 8, "1-8" },
+        { "2-3-4", 1, 8, "1-8" }, { "5", 5, 5, "5" },     { "", 5, 5, "5" },
+    };
+    for (const auto& c : cases)
+    {
+        ParameterRecorder lowEvents (low), highEvents (high);
+        editortest::click (*box);
+        ASSERT_TRUE (box->isBeingEdited()) << c.typed;
+        editortest::typeText (*box, c.typed);
+        if (juce::String (c.typed).isEmpty())
+            editortest::pressKey (*box, juce::KeyPress (juce::KeyPress::backspaceKey));
+        editortest::pressKey (*box, juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (editortest::pumpUntil ([&] { return ! box->isBeingEdited(); })) << c.typed; // Return arrives posted
+
+        EXPECT_EQ (valueOf (low), c.low) << c.typed;
+        EXPECT_EQ (valueOf (high), c.high) << c.typed;
+        EXPECT_EQ (slider.getMinValue(), c.low) << c.typed;
+        EXPECT_EQ (slider.getMaxValue(), c.high) << c.typed;
+        EXPECT_EQ (box->getText(), juce::String (c.shown)) << c.typed;
+        EXPECT_TRUE (lowEvents.onlyCompleteGestures() && highEvents.onlyCompleteGestures()) << c.typed;
+    }
+}
 } // namespace
