@@ -407,6 +407,8 @@ void MelodyProcessor::runPulses (const HostPosition* position, double sampleRate
         const bool repeated = clockFollowedHost && hostBeat == lastHostStartBeat;
         if (continues || repeated)
             skipUpToBeat = lastPulseBeat + 1.0e-9;
+        else
+            lastPulseBeat = -1.0e300; // a jump (a host loop, a new "Multiple"): play on from here
 
         lastHostStartBeat = hostBeat;
         lastHostEndBeat = hostBeat + (double) blockSize * beatsPerSample;
