@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -69,7 +70,7 @@ public:
     void refreshFromState();
     // Raised while a state or preset replaces the trees: the parameters then hold the
     // document's values, which the engine's own frozen pitches must not overwrite.
-    void setStateLoadRunning (bool running) { stateLoadsRunning += running ? 1 : -1; }
+    void setStateLoadRunning (bool running);
     void updateFromSharedState();
     void updateFromParameterState();
     void updateParameterCache();
@@ -165,6 +166,7 @@ private:
     void disposeReturnedCommands();
     void publishFrozenLoopPitches();
     void writeBackTransposedFrozenPitches();
+    void dropTransposedFrozenPitches(); // the loaded document's pitches win
 
     // Audio thread, block processing.
     void applyCommands();
@@ -276,10 +278,14 @@ private:
     // settings to the generator only when it moved (most blocks read this one word).
     std::atomic<std::uint32_t> phraseInputsVersion { 1 };
     std::array<std::atomic<float>, 64> divisionPitchCache; // message thread, and the audio thread on a frozen transpose
-    // A frozen transposition's pitches for the parameters: the audio thread writes the values,
-    // then the count; the message timer takes the count (exchange with 0) and writes them.
+    // A frozen transposition's pitches on their way to the parameters. Until the message timer
+    // has written them, the parameters still hold the old pitches, which a cache refresh must
+    // not copy over the new ones. The audio thread (under engineMutex) raises a division's bit
+    // before it writes the value, and counts the transposition; the message thread clears the
+    // bits under engineMutex once the parameters hold the values and no newer transposition came.
     std::array<std::atomic<float>, 64> transposedFrozenPitch;
-    std::atomic<int> transposedFrozenPitchCount { 0 };
+    std::atomic<std::uint64_t> transposedFrozenPitchPending { 0 };
+    std::uint32_t frozenTranspositions = 0; // under engineMutex
     std::atomic<bool> chordsChanged { false };
     std::atomic<double> lastReportedHostBpm { 0.0 }; // audio thread -> handleAsyncUpdate
     std::atomic<bool> hostTempoChanged { false };    // audio thread -> message thread timer

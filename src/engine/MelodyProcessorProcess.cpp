@@ -236,15 +236,19 @@ void MelodyProcessor::transposeFrozenLoop (int diff, const std::array<int, 64>& 
             entry = juce::jlimit (0, 127, entry + diff);
 
     // The transposed values go back to the parameters too (the message timer writes them), or
-    // the next parameter refresh would copy the old ones over the cache again.
+    // the next parameter refresh would copy the old ones over the cache again. Until then the
+    // refresh leaves these divisions alone: their bits go up before their values change.
     const auto limit = std::min (count, (int) chordSequence.size());
+    if (limit <= 0)
+        return;
+    transposedFrozenPitchPending.fetch_or (limit >= 64 ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << limit) - 1);
     for (int i = 0; i < limit; ++i)
     {
         const auto value = getDivisionPitchValue (i, juce::jlimit (0, 127, selected[(size_t) i] + diff));
-        divisionPitchCache[(size_t) i] = value;
         transposedFrozenPitch[(size_t) i] = value;
+        divisionPitchCache[(size_t) i] = value;
     }
-    transposedFrozenPitchCount = limit;
+    ++frozenTranspositions;
 }
 
 void MelodyProcessor::applyMidiTonic (int midiTonic)

@@ -3,6 +3,7 @@
 #include "music/Identifiers.h"
 #include "processor/KeyboardEventFifo.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -193,4 +194,74 @@ TEST (KeyboardEventFifo, NoteWhoseNoteOffWasLostDoesNotStayLit)
     fifo.push (midi);
     fifo.drainInto (keyboard);
     EXPECT_FALSE (keyboard.isNoteOn (1, 60));
+}
+
+// A frozen loop transposed by the tonic, then an unrelated parameter change that reaches the
+// engine before its timer has handed the transposed pitches to the parameters (here the flush
+// of a state save): the loop goes on with exactly its transposed notes.
+TEST (BlockProcessing, FrozenLoopKeepsItsTransposedNotesWhenAParameterChangesAtOnce)
+{
+    CorvalinAudioProcessor processor;
+    prepare (processor, 44100.0, 512);
+    auto& shared = processor.getSharedState();
+    shared.setDawSync (false);
+    shared.setBpm (120);
+    shared.setHarmonicTypeId ("overtone_1");
+    shared.setDivisions ("16");
+    shared.setSwing ("1111");
+    shared.setClave ("(2)x8");
+    shared.setTonic (0);
+    const auto rows = shared.getNumChords();
+    juce::StringArray cells;
+    for (int r = 0; r < rows; ++r)
+        cells.add (juce::String::repeatedString (r == rows - 1 ? "1" : "0", 16)); // chord C G everywhere
+    shared.state.setProperty (IDs::cellStates, cells.joinIntoString (","), nullptr);
+    const auto set = [&] (const juce::String& id, float value)
+    {
+        auto* parameter = processor.parameterState.getParameter (id);
+        setParameter (processor, id, parameter->convertTo0to1 (value));
+        processor.parameterState.copyState(); // hands the change to the tree and the engine now
+    };
+    set ("corvalinDensity", 100);
+    set ("corvalinNovelty", 100);
+    {
+        const std::lock_guard<std::mutex> lock (processor.engine.engineMutex);
+        processor.engine.manualStart = true;
+        processor.engine.startPlayback();
+    }
+
+    const auto playPass = [&]
+    {
+        std::vector<int> notes;
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int done = 0; done < 88200; done += 512) // sixteen sixteenths at 120 bpm
+        {
+            const auto size = std::min (512, 88200 - done);
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, size);
+            juce::MidiBuffer midi;
+            processor.processBlock (block, midi);
+            for (const auto metadata : midi)
+                if (metadata.getMessage().isNoteOn())
+                    notes.push_back (metadata.getMessage().getNoteNumber());
+        }
+        return notes;
+    };
+
+    playPass();
+    set ("generate", 0.0f);
+    const auto frozen = playPass();
+    ASSERT_EQ (frozen.size(), 16u);
+    ASSERT_TRUE (std::find (frozen.begin(), frozen.end(), 72) != frozen.end()) << "the pattern reaches the top of the range";
+
+    shared.setTonic (2);
+    playPass();
+    set ("velocityRangeBottom", 50.0f);
+
+    std::vector<int> transposed;
+    for (auto note : frozen)
+        transposed.push_back (note + 2);
+    EXPECT_EQ (playPass(), transposed);
+    pumpMessages (80);
+    set ("velocityRangeTop", 110.0f);
+    EXPECT_EQ (playPass(), transposed);
 }
