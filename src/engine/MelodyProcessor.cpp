@@ -374,6 +374,8 @@ void MelodyProcessor::writeBackTransposedFrozenPitches()
 
 void MelodyProcessor::dropTransposedFrozenPitches()
 {
+    if (transposedFrozenPitchPending.load() == 0)
+        return;
     const MessageThreadEngineLock lock (engineMutex);
     transposedFrozenPitchPending = 0;
     ++frozenTranspositions;

@@ -202,6 +202,9 @@ private:
     static void drawRhythmicTension (const std::vector<bool>& onsets, int tension, EngineRandom& random,
                                      std::vector<bool>& forcedPulses);
     int noteSelectedBy (float value, int division) const;
+    // The note a pitch value selects among the notes 24-108 of `chord` moved by `shift`
+    // semitones; -1 when there are none. Any thread; allocates nothing.
+    static int noteSelectedInChord (float value, const std::vector<int>& chord, int shift);
     void writeDivisionNote (int division, int note);
     // One of the division's loop candidates, drawn from the loop's generator; -1, and no draw,
     // when it has none.
@@ -321,6 +324,7 @@ private:
     int pendingLoopNoteOff = -1, pendingLoopNoteOffDelay = 0;
     std::vector<bool> forcedPulses;
     bool lastFrozenLoop = false;
+    bool frozenLoopRestored = false; // under engineMutex: a restore set divisionNotes, no chord update since
     int heldMelodyNote = -1;
     EngineRandom random;
 

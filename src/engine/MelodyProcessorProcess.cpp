@@ -153,14 +153,20 @@ void MelodyProcessor::applyChordUpdate (ChordUpdate& update)
     const auto newCount = (int) update.chords.size();
     const auto diff = foldTonicDifference (update.tonic - tonic);
     const bool isFrozen = frozen.load();
-    const bool sizesAgree = ! divisionNotes.empty() && (int) divisionNotes.size() == newCount && oldCount == newCount;
+    // A restored frozen pattern and its pitches belong to the document's chords at its tonic,
+    // not to the chords the engine had before: the update's chords, moved back by the
+    // difference, stand in for them.
+    const bool restored = std::exchange (frozenLoopRestored, false);
+    const bool sizesAgree = ! divisionNotes.empty() && (int) divisionNotes.size() == newCount
+                            && (restored || oldCount == newCount);
 
     std::array<int, 64> selected {};
-    const auto selectedCount = std::min (64, oldCount);
+    const auto selectedCount = std::min (64, restored ? newCount : oldCount);
     const bool keepSelection = diff != 0 && isFrozen && sizesAgree;
     if (keepSelection)
         for (int i = 0; i < selectedCount; ++i)
-            selected[(size_t) i] = noteSelectedBy (divisionPitchCache[(size_t) i].load(), i);
+            selected[(size_t) i] = restored ? noteSelectedInChord (divisionPitchCache[(size_t) i].load(), update.chords[(size_t) i], -diff)
+                                            : noteSelectedBy (divisionPitchCache[(size_t) i].load(), i);
 
     std::swap (chordSequence, update.chords); // the old chords stay in the command until it is returned
     const auto& oldChords = update.chords;
@@ -183,7 +189,7 @@ void MelodyProcessor::applyChordUpdate (ChordUpdate& update)
         {
             transposeFrozenLoop (diff, selected, selectedCount);
         }
-        else
+        else if (! restored)
         {
             for (int i = 0; i < newCount; ++i)
             {
