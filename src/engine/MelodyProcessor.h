@@ -74,6 +74,9 @@ public:
     void updateFromSharedState();
     void updateFromParameterState();
     void updateParameterCache();
+    // Hands a frozen transposition's pitches to the parameters now rather than at the next
+    // timer tick: a save must read them there.
+    void writeBackTransposedFrozenPitches();
 
     // Message thread, with engineMutex held by the caller (the grid).
     void toggleDivisionNote (int division);
@@ -165,7 +168,6 @@ private:
     void onMessageTimer();
     void disposeReturnedCommands();
     void publishFrozenLoopPitches();
-    void writeBackTransposedFrozenPitches();
     void dropTransposedFrozenPitches(); // the loaded document's pitches win
 
     // Audio thread, block processing.
