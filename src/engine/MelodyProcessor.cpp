@@ -326,21 +326,66 @@ void MelodyProcessor::updateParameterCache()
     cache.phraseMode = parameters.phraseMode->getIndex();
 
     for (size_t i = 0; i < divisionPitchCache.size(); ++i)
-        divisionPitchCache[i] = parameters.divisionPitch[i]->get();
+    {
+        // A division whose transposed pitch has not reached its parameter yet keeps the cache's
+        // value. The value is read before the bit: when the audio thread transposes in between,
+        // the exchange fails and its value stays.
+        auto seen = divisionPitchCache[i].load();
+        if ((transposedFrozenPitchPending.load() >> i) & 1u)
+            continue;
+        divisionPitchCache[i].compare_exchange_strong (seen, parameters.divisionPitch[i]->get());
+    }
 
     phraseInputsVersion.fetch_add (1, std::memory_order_release);
 }
 
 void MelodyProcessor::writeBackTransposedFrozenPitches()
 {
-    const auto count = std::min (64, transposedFrozenPitchCount.exchange (0));
-    for (int i = 0; i < count; ++i)
+    if (transposedFrozenPitchPending.load() == 0)
+        return;
+
+    std::uint64_t written = 0;
+    std::uint32_t transposition = 0;
+    std::array<float, 64> values {};
     {
-        auto* parameter = parameters.divisionPitch[(size_t) i];
+        const MessageThreadEngineLock lock (engineMutex);
+        written = transposedFrozenPitchPending.load();
+        transposition = frozenTranspositions;
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = transposedFrozenPitch[i].load();
+    }
+
+    // The host hears of the values outside the lock.
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        if (((written >> i) & 1u) == 0)
+            continue;
+        auto* parameter = parameters.divisionPitch[i];
         parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (transposedFrozenPitch[(size_t) i].load());
+        parameter->setValueNotifyingHost (values[i]);
         parameter->endChangeGesture();
     }
+
+    // A transposition meanwhile left newer values: they go at the next tick.
+    const MessageThreadEngineLock lock (engineMutex);
+    if (transposition == frozenTranspositions)
+        transposedFrozenPitchPending.fetch_and (~written);
+}
+
+void MelodyProcessor::dropTransposedFrozenPitches()
+{
+    if (transposedFrozenPitchPending.load() == 0)
+        return;
+    const MessageThreadEngineLock lock (engineMutex);
+    transposedFrozenPitchPending = 0;
+    ++frozenTranspositions;
+}
+
+void MelodyProcessor::setStateLoadRunning (bool running)
+{
+    if (running && stateLoadsRunning == 0)
+        dropTransposedFrozenPitches();
+    stateLoadsRunning += running ? 1 : -1;
 }
 
 void MelodyProcessor::publishFrozenLoopPitches()

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -69,10 +70,13 @@ public:
     void refreshFromState();
     // Raised while a state or preset replaces the trees: the parameters then hold the
     // document's values, which the engine's own frozen pitches must not overwrite.
-    void setStateLoadRunning (bool running) { stateLoadsRunning += running ? 1 : -1; }
+    void setStateLoadRunning (bool running);
     void updateFromSharedState();
     void updateFromParameterState();
     void updateParameterCache();
+    // Hands a frozen transposition's pitches to the parameters now rather than at the next
+    // timer tick: a save must read them there.
+    void writeBackTransposedFrozenPitches();
 
     // Message thread, with engineMutex held by the caller (the grid).
     void toggleDivisionNote (int division);
@@ -164,7 +168,7 @@ private:
     void onMessageTimer();
     void disposeReturnedCommands();
     void publishFrozenLoopPitches();
-    void writeBackTransposedFrozenPitches();
+    void dropTransposedFrozenPitches(); // the loaded document's pitches win
 
     // Audio thread, block processing.
     void applyCommands();
@@ -200,6 +204,9 @@ private:
     static void drawRhythmicTension (const std::vector<bool>& onsets, int tension, EngineRandom& random,
                                      std::vector<bool>& forcedPulses);
     int noteSelectedBy (float value, int division) const;
+    // The note a pitch value selects among the notes 24-108 of `chord` moved by `shift`
+    // semitones; -1 when there are none. Any thread; allocates nothing.
+    static int noteSelectedInChord (float value, const std::vector<int>& chord, int shift);
     void writeDivisionNote (int division, int note);
     // One of the division's loop candidates, drawn from the loop's generator; -1, and no draw,
     // when it has none.
@@ -276,10 +283,14 @@ private:
     // settings to the generator only when it moved (most blocks read this one word).
     std::atomic<std::uint32_t> phraseInputsVersion { 1 };
     std::array<std::atomic<float>, 64> divisionPitchCache; // message thread, and the audio thread on a frozen transpose
-    // A frozen transposition's pitches for the parameters: the audio thread writes the values,
-    // then the count; the message timer takes the count (exchange with 0) and writes them.
+    // A frozen transposition's pitches on their way to the parameters. Until the message timer
+    // has written them, the parameters still hold the old pitches, which a cache refresh must
+    // not copy over the new ones. The audio thread (under engineMutex) raises a division's bit
+    // before it writes the value, and counts the transposition; the message thread clears the
+    // bits under engineMutex once the parameters hold the values and no newer transposition came.
     std::array<std::atomic<float>, 64> transposedFrozenPitch;
-    std::atomic<int> transposedFrozenPitchCount { 0 };
+    std::atomic<std::uint64_t> transposedFrozenPitchPending { 0 };
+    std::uint32_t frozenTranspositions = 0; // under engineMutex
     std::atomic<bool> chordsChanged { false };
     std::atomic<double> lastReportedHostBpm { 0.0 }; // audio thread -> handleAsyncUpdate
     std::atomic<bool> hostTempoChanged { false };    // audio thread -> message thread timer
@@ -315,6 +326,7 @@ private:
     int pendingLoopNoteOff = -1, pendingLoopNoteOffDelay = 0;
     std::vector<bool> forcedPulses;
     bool lastFrozenLoop = false;
+    bool frozenLoopRestored = false; // under engineMutex: a restore set divisionNotes, no chord update since
     int heldMelodyNote = -1;
     EngineRandom random;
 

@@ -131,6 +131,7 @@ void MelodyProcessor::restoreFrozenState (const juce::ValueTree& frozenState, st
     while (pitchReportQueue.tryDequeue (stale)) {}
 
     divisionNotes.assign (state.divisionNotes.begin(), state.divisionNotes.end());
+    frozenLoopRestored = true;
     frozenMelody = state.frozenMelody;
     frozenLoop.clear();
     frozenLoopNotes.clear();

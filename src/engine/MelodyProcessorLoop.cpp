@@ -305,6 +305,34 @@ int MelodyProcessor::noteSelectedBy (float value, int division) const
     return (*list)[(size_t) index];
 }
 
+int MelodyProcessor::noteSelectedInChord (float value, const std::vector<int>& chord, int shift)
+{
+    // The list appendChordNotes would build for the moved chord, walked twice instead of built:
+    // once to count it, once to reach the chosen entry.
+    std::array<std::uint8_t, 12> times {};
+    for (auto pitchClass : chord)
+        if (pitchClass >= 0 && pitchClass < 12)
+            if (auto& t = times[(size_t) ((((pitchClass + shift) % 12) + 12) % 12)]; t < 255)
+                ++t;
+
+    constexpr int lowest = 24, highest = 108;
+    const auto walk = [&] (int stopAt)
+    {
+        int index = 0;
+        for (int octave = lowest; octave <= highest; octave += 12)
+            for (int pitchClass = 0; pitchClass < 12 && octave + pitchClass <= highest; ++pitchClass)
+                for (int i = times[(size_t) pitchClass]; i > 0; --i, ++index)
+                    if (index == stopAt)
+                        return octave + pitchClass;
+        return -1 - index; // not reached: minus one minus the count
+    };
+
+    const auto n = -1 - walk (-1);
+    if (n <= 0)
+        return -1;
+    return walk (std::isfinite (value) ? juce::jlimit (0, n - 1, (int) (value * (float) n)) : 0);
+}
+
 void MelodyProcessor::toggleDivisionNote (int division)
 {
     if (division < 0 || division >= (int) divisionNotes.size())

@@ -153,14 +153,20 @@ void MelodyProcessor::applyChordUpdate (ChordUpdate& update)
     const auto newCount = (int) update.chords.size();
     const auto diff = foldTonicDifference (update.tonic - tonic);
     const bool isFrozen = frozen.load();
-    const bool sizesAgree = ! divisionNotes.empty() && (int) divisionNotes.size() == newCount && oldCount == newCount;
+    // A restored frozen pattern and its pitches belong to the document's chords at its tonic,
+    // not to the chords the engine had before: the update's chords, moved back by the
+    // difference, stand in for them.
+    const bool restored = std::exchange (frozenLoopRestored, false);
+    const bool sizesAgree = ! divisionNotes.empty() && (int) divisionNotes.size() == newCount
+                            && (restored || oldCount == newCount);
 
     std::array<int, 64> selected {};
-    const auto selectedCount = std::min (64, oldCount);
+    const auto selectedCount = std::min (64, restored ? newCount : oldCount);
     const bool keepSelection = diff != 0 && isFrozen && sizesAgree;
     if (keepSelection)
         for (int i = 0; i < selectedCount; ++i)
-            selected[(size_t) i] = noteSelectedBy (divisionPitchCache[(size_t) i].load(), i);
+            selected[(size_t) i] = restored ? noteSelectedInChord (divisionPitchCache[(size_t) i].load(), update.chords[(size_t) i], -diff)
+                                            : noteSelectedBy (divisionPitchCache[(size_t) i].load(), i);
 
     std::swap (chordSequence, update.chords); // the old chords stay in the command until it is returned
     const auto& oldChords = update.chords;
@@ -183,7 +189,7 @@ void MelodyProcessor::applyChordUpdate (ChordUpdate& update)
         {
             transposeFrozenLoop (diff, selected, selectedCount);
         }
-        else
+        else if (! restored)
         {
             for (int i = 0; i < newCount; ++i)
             {
@@ -236,15 +242,19 @@ void MelodyProcessor::transposeFrozenLoop (int diff, const std::array<int, 64>& 
             entry = juce::jlimit (0, 127, entry + diff);
 
     // The transposed values go back to the parameters too (the message timer writes them), or
-    // the next parameter refresh would copy the old ones over the cache again.
+    // the next parameter refresh would copy the old ones over the cache again. Until then the
+    // refresh leaves these divisions alone: their bits go up before their values change.
     const auto limit = std::min (count, (int) chordSequence.size());
+    if (limit <= 0)
+        return;
+    transposedFrozenPitchPending.fetch_or (limit >= 64 ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << limit) - 1);
     for (int i = 0; i < limit; ++i)
     {
         const auto value = getDivisionPitchValue (i, juce::jlimit (0, 127, selected[(size_t) i] + diff));
-        divisionPitchCache[(size_t) i] = value;
         transposedFrozenPitch[(size_t) i] = value;
+        divisionPitchCache[(size_t) i] = value;
     }
-    transposedFrozenPitchCount = limit;
+    ++frozenTranspositions;
 }
 
 void MelodyProcessor::applyMidiTonic (int midiTonic)
@@ -407,6 +417,8 @@ void MelodyProcessor::runPulses (const HostPosition* position, double sampleRate
         const bool repeated = clockFollowedHost && hostBeat == lastHostStartBeat;
         if (continues || repeated)
             skipUpToBeat = lastPulseBeat + 1.0e-9;
+        else
+            lastPulseBeat = -1.0e300; // a jump (a host loop, a new "Multiple"): play on from here
 
         lastHostStartBeat = hostBeat;
         lastHostEndBeat = hostBeat + (double) blockSize * beatsPerSample;

@@ -3,6 +3,7 @@
 #include "support/EngineFixture.h"
 #include "support/MelodyTestAccess.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -272,6 +273,82 @@ TEST (EngineLoop, TonicUpAFifthMovesTheFrozenLoopAFourthDown)
         if (e.time >= changedAt && e.message.isNoteOn())
             played.insert (e.message.getNoteNumber());
     EXPECT_EQ (played, expected);
+}
+
+namespace
+{
+// One pass of the loop from a cycle start; the first block may carry a tonic from MIDI input.
+std::vector<int> playPass (EngineFixture& f, int midiTonic = -1)
+{
+    const auto from = f.events.size();
+    for (std::int64_t done = 0; done < cycle; done += 512)
+        f.runBlock ((int) std::min<std::int64_t> (512, cycle - done), nullptr, done == 0 ? midiTonic : -1);
+    std::vector<int> notes;
+    for (auto i = from; i < f.events.size(); ++i)
+        if (f.events[i].message.isNoteOn())
+            notes.push_back (f.events[i].message.getNoteNumber());
+    return notes;
+}
+} // namespace
+
+// The parameters learn a frozen transposition a timer tick later. A parameter refresh in
+// between (an unrelated change) must not bring the old pitches back: in the default range a
+// C at 72 moved up to 74 came back as 69.
+TEST (EngineLoop, FrozenLoopKeepsItsTransposedNotesThroughUnrelatedChanges)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> tonics; // one pass each, without a timer tick
+        bool fromMidi;
+    };
+    const Case cases[] { { "tonic +2", { 2 }, false },
+                         { "tonic +2 from MIDI input", { 2 }, true },
+                         { "tonic +2, then +3 more", { 2, 5 }, false } };
+
+    for (const auto& c : cases)
+    {
+        EngineFixture f;
+        setUpLoop (f);
+        f.setParameter (f.parameters.corvalinNovelty, 100);
+        f.start();
+        playPass (f);
+        playPass (f);
+        f.setGenerate (false);
+        const auto frozen = f.divisionNotes();
+        ASSERT_EQ (frozen.size(), 16u);
+        ASSERT_TRUE (std::find (frozen.begin(), frozen.end(), 72) != frozen.end()) << "the pattern reaches the top of the range";
+
+        for (auto tonic : c.tonics)
+        {
+            if (! c.fromMidi)
+                f.setShared (IDs::tonic, tonic);
+            playPass (f, c.fromMidi ? tonic : -1);
+        }
+
+        std::vector<int> transposed;
+        for (auto note : frozen)
+            if (note >= 0)
+                transposed.push_back (note + c.tonics.back());
+
+        f.setParameter (f.parameters.velocityRangeBottom, 50); // before the timer's tick
+        EXPECT_EQ (playPass (f), transposed) << c.name << ": a refresh before the write-back";
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        for (int i = 0; i < 16; ++i)
+            if (const auto note = f.divisionNotes()[(size_t) i]; note >= 0)
+                EXPECT_FLOAT_EQ (f.parameters.divisionPitch[(size_t) i]->get(), f.engine->getDivisionPitchValue (i, note)) << c.name << ", division " << i;
+
+        f.setParameter (f.parameters.velocityRangeTop, 110);
+        EXPECT_EQ (playPass (f), transposed) << c.name << ": a refresh after the write-back";
+
+        // The musician's own pitch for a division still counts.
+        const auto first = std::find_if (frozen.begin(), frozen.end(), [] (int n) { return n >= 0; });
+        const auto division = (int) (first - frozen.begin());
+        const auto lower = transposed.front() - 12;
+        f.setParameter (f.parameters.divisionPitch[(size_t) division], f.engine->getDivisionPitchValue (division, lower));
+        EXPECT_EQ (playPass (f).front(), lower) << c.name;
+    }
 }
 
 TEST (EngineLoop, FreezingPublishesTheLoopsPitchesOnlyForTheLoopOutput)

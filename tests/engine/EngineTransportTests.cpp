@@ -102,37 +102,46 @@ TEST (EngineTransport, FollowsTheHostsStartAndStop)
 
 TEST (EngineTransport, HostLoopPlaysEveryPulseOncePerPass)
 {
-    EngineFixture f;
-    setUpHostSync (f);
-    HostTransport host;
-    NoteBalance balance;
-    const std::int64_t loopEnd = 44100; // two beats: eight sixteenths
-
-    // The host splits the block at the loop end and carries on at the loop start.
-    const int blockSize = 1000;
-    for (int block = 0; block < 4 * 45; ++block)
+    // A loop that starts on a pulse, and one that starts between two.
+    for (const std::int64_t loopStart : { 0, 3000 })
     {
-        int remaining = blockSize;
-        while (remaining > 0)
+        EngineFixture f;
+        setUpHostSync (f);
+        HostTransport host;
+        NoteBalance balance;
+        const std::int64_t loopEnd = 44100; // two beats: eight sixteenths
+
+        // The host splits the block at the loop end and carries on at the loop start.
+        const int blockSize = 1000;
+        std::vector<std::int64_t> passStarts { 0 };
+        for (int block = 0; block < 4 * 45; ++block)
         {
-            const auto size = (int) std::min<std::int64_t> (remaining, loopEnd - host.samples);
-            host.describe (true);
-            balance.feed (f.runBlock (size, &host.playHead));
-            host.advance (size);
-            remaining -= size;
-            if (host.samples >= loopEnd)
-                host.jumpTo (0);
+            int remaining = blockSize;
+            while (remaining > 0)
+            {
+                const auto size = (int) std::min<std::int64_t> (remaining, loopEnd - host.samples);
+                host.describe (true);
+                balance.feed (f.runBlock (size, &host.playHead));
+                host.advance (size);
+                remaining -= size;
+                if (host.samples >= loopEnd)
+                {
+                    host.jumpTo (loopStart);
+                    passStarts.push_back (f.position - loopStart);
+                }
+            }
         }
+
+        std::vector<std::int64_t> expected;
+        for (size_t pass = 0; pass < passStarts.size(); ++pass)
+            for (int k = 0; k < 8; ++k)
+                if (const auto inLoop = (std::int64_t) std::floor (k * 5512.5); pass == 0 || inLoop >= loopStart)
+                    if (const auto t = passStarts[pass] + inLoop; t < f.position)
+                        expected.push_back (t);
+
+        EXPECT_EQ (f.noteOnTimes(), expected) << "loop from " << loopStart;
+        EXPECT_EQ (balance.unmatchedOffs, 0);
     }
-
-    std::vector<std::int64_t> expected;
-    for (std::int64_t pass = 0; pass * loopEnd < f.position; ++pass)
-        for (int k = 0; k < 8; ++k)
-            if (const auto t = pass * loopEnd + (std::int64_t) std::floor (k * 5512.5); t < f.position)
-                expected.push_back (t);
-
-    EXPECT_EQ (f.noteOnTimes(), expected);
-    EXPECT_EQ (balance.unmatchedOffs, 0);
 }
 
 TEST (EngineTransport, StaysOnTheBeatGridThroughATempoChange)
@@ -242,4 +251,96 @@ TEST (EngineTransport, HostTempoReachesTheStateOnTheMessageThread)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_DOUBLE_EQ (f.shared->getDawBpm(), 100.0);
     EXPECT_FALSE (f.noteOnTimes().empty());
+}
+
+namespace
+{
+struct MultipleChange
+{
+    const char* text;
+    double rate;
+};
+
+// Plays 23 beats at one "Multiple", then changes it while the host plays on, two seconds per
+// change, and checks everything from the first change on.
+void checkMultipleChanges (const char* from, std::vector<MultipleChange> changes, bool samplesOnly)
+{
+    auto label = juce::String (from);
+    for (const auto& c : changes)
+        label << " -> " << c.text;
+    label << (samplesOnly ? ", samples only" : ", beats");
+
+    EngineFixture f;
+    setUpHostSync (f);
+    // Many possible notes, so that a division played twice or left out shows.
+    f.setParameter (f.parameters.corvalinRangeBottom, 36);
+    f.setParameter (f.parameters.corvalinRangeTop, 108);
+    f.setShared (IDs::tempoMultiplier, from);
+    HostTransport host;
+    host.reportSamples = samplesOnly;
+    host.reportPpq = ! samplesOnly;
+
+    NoteBalance balance;
+    int mostSounding = 0;
+    const auto play = [&] (std::int64_t total, bool playing)
+    {
+        for (std::int64_t done = 0; done < total; done += 512)
+        {
+            host.describe (playing);
+            balance.feed (f.runBlock (512, &host.playHead));
+            mostSounding = std::max (mostSounding, balance.sounding);
+            host.advance (512);
+        }
+    };
+
+    play (22050 * 23, true); // 23 beats at 120 bpm
+    const auto notesBefore = f.noteOnTimes().size();
+
+    // The host's song position is the run's position: after a change the notes are the
+    // pulses of the new rate's grid, from the first one after the change on.
+    std::vector<std::int64_t> expected;
+    for (const auto& c : changes)
+    {
+        const auto changedAt = f.position;
+        f.setShared (IDs::tempoMultiplier, c.text);
+        play (44100 * 2, true);
+        const auto samplesPerPulse = 22050.0 / 4.0 / c.rate;
+        for (auto k = (std::int64_t) std::ceil ((double) changedAt / samplesPerPulse); (double) k * samplesPerPulse < (double) f.position; ++k)
+            expected.push_back ((std::int64_t) std::floor ((double) k * samplesPerPulse));
+    }
+    play (512, false);
+
+    const auto times = f.noteOnTimes();
+    const std::vector<std::int64_t> after (times.begin() + (std::ptrdiff_t) notesBefore, times.end());
+    ASSERT_EQ (after.size(), expected.size()) << label;
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_NEAR ((double) after[i], (double) expected[i], 1.0) << label << ", note " << i;
+
+    // Every note is its division's, in the cycle's order straight through the changes.
+    const auto& pattern = f.divisionNotes();
+    ASSERT_EQ (pattern.size(), 16u);
+    int index = 0;
+    for (const auto& e : f.events)
+        if (e.message.isNoteOn())
+        {
+            ASSERT_EQ (e.message.getNoteNumber(), pattern[(size_t) (index % 16)]) << label << ", note " << index << " at " << e.time;
+            ++index;
+        }
+
+    EXPECT_LE (mostSounding, 1) << label;
+    EXPECT_EQ (balance.sounding, 0) << label;
+    EXPECT_EQ (balance.unmatchedOffs, 0) << label;
+}
+} // namespace
+
+TEST (EngineTransport, MultipleChangedWhileTheHostPlaysGoesOnAtOnce)
+{
+    for (bool samplesOnly : { false, true })
+    {
+        checkMultipleChanges ("1", { { "2", 2.0 } }, samplesOnly);
+        checkMultipleChanges ("2", { { "1", 1.0 } }, samplesOnly);
+        checkMultipleChanges ("1", { { "1/2", 0.5 } }, samplesOnly);
+        checkMultipleChanges ("1", { { "3/4", 0.75 }, { "1", 1.0 } }, samplesOnly);
+        checkMultipleChanges ("3", { { "1/3", 1.0 / 3.0 }, { "4/3", 4.0 / 3.0 } }, samplesOnly);
+    }
 }

@@ -3,6 +3,7 @@
 #include "music/Identifiers.h"
 #include "processor/KeyboardEventFifo.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -193,4 +194,125 @@ TEST (KeyboardEventFifo, NoteWhoseNoteOffWasLostDoesNotStayLit)
     fifo.push (midi);
     fifo.drainInto (keyboard);
     EXPECT_FALSE (keyboard.isNoteOn (1, 60));
+}
+
+namespace
+{
+// A processor playing the loop on its own clock: sixteen divisions of "overtone_1" with the
+// chord C G on every one, density and pitch variance 100, the default range 60-72.
+struct LoopingProcessor
+{
+    CorvalinAudioProcessor processor;
+
+    LoopingProcessor()
+    {
+        prepare (processor, 44100.0, 512);
+        auto& shared = processor.getSharedState();
+        shared.setDawSync (false);
+        shared.setBpm (120);
+        shared.setHarmonicTypeId ("overtone_1");
+        shared.setDivisions ("16");
+        shared.setSwing ("1111");
+        shared.setClave ("(2)x8");
+        shared.setTonic (0);
+        const auto rows = shared.getNumChords();
+        juce::StringArray cells;
+        for (int r = 0; r < rows; ++r)
+            cells.add (juce::String::repeatedString (r == rows - 1 ? "1" : "0", 16));
+        shared.state.setProperty (IDs::cellStates, cells.joinIntoString (","), nullptr);
+        set ("corvalinDensity", 100);
+        set ("corvalinNovelty", 100);
+
+        const std::lock_guard<std::mutex> lock (processor.engine.engineMutex);
+        processor.engine.manualStart = true;
+        processor.engine.startPlayback();
+    }
+
+    void set (const juce::String& id, float value)
+    {
+        auto* parameter = processor.parameterState.getParameter (id);
+        setParameter (processor, id, parameter->convertTo0to1 (value));
+        processor.parameterState.copyState(); // hands the change to the tree and the engine now
+    }
+
+    // The note-ons of one pass of the cycle (sixteen sixteenths at 120 bpm).
+    std::vector<int> playPass()
+    {
+        std::vector<int> notes;
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int done = 0; done < 88200; done += 512)
+        {
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, std::min (512, 88200 - done));
+            juce::MidiBuffer midi;
+            processor.processBlock (block, midi);
+            for (const auto metadata : midi)
+                if (metadata.getMessage().isNoteOn())
+                    notes.push_back (metadata.getMessage().getNoteNumber());
+        }
+        return notes;
+    }
+
+    std::vector<float> divisionPitches() const
+    {
+        std::vector<float> values;
+        for (int i = 0; i < 16; ++i)
+            values.push_back (processor.parameters.divisionPitch[(size_t) i]->get());
+        return values;
+    }
+};
+} // namespace
+
+// A frozen loop transposed by the tonic, then an unrelated parameter change that reaches the
+// engine before its timer has handed the transposed pitches to the parameters (here the flush
+// of a state save): the loop goes on with exactly its transposed notes.
+TEST (BlockProcessing, FrozenLoopKeepsItsTransposedNotesWhenAParameterChangesAtOnce)
+{
+    LoopingProcessor p;
+    p.playPass();
+    p.set ("generate", 0.0f);
+    const auto frozen = p.playPass();
+    ASSERT_EQ (frozen.size(), 16u);
+    ASSERT_TRUE (std::find (frozen.begin(), frozen.end(), 72) != frozen.end()) << "the pattern reaches the top of the range";
+
+    p.processor.getSharedState().setTonic (2);
+    p.playPass();
+    p.set ("velocityRangeBottom", 50.0f);
+
+    std::vector<int> transposed;
+    for (auto note : frozen)
+        transposed.push_back (note + 2);
+    EXPECT_EQ (p.playPass(), transposed);
+    pumpMessages (80);
+    p.set ("velocityRangeTop", 110.0f);
+    EXPECT_EQ (p.playPass(), transposed);
+}
+
+// A frozen state restored while the tonic in force differs from the document's (the newer
+// setting stays): the document's pitches are not overwritten by a transposition that was still
+// on its way, and the restored loop moves to the tonic in force with exactly its notes.
+TEST (BlockProcessing, RestoredFrozenLoopMovesToTheTonicInForce)
+{
+    LoopingProcessor p;
+    p.playPass();
+    p.set ("generate", 0.0f);
+    const auto frozen = p.playPass();
+    ASSERT_EQ (frozen.size(), 16u);
+    ASSERT_TRUE (std::find (frozen.begin(), frozen.end(), 72) != frozen.end()) << "the pattern reaches the top of the range";
+    pumpMessages (80);
+    const auto saved = saveState (p.processor);
+    const auto savedPitches = p.divisionPitches();
+
+    p.processor.getSharedState().setTonic (2);
+    p.playPass();
+    restoreState (p.processor, saved);
+    pumpMessages (80);
+    EXPECT_EQ (p.divisionPitches(), savedPitches);
+
+    std::vector<int> transposed;
+    for (auto note : frozen)
+        transposed.push_back (note + 2);
+    EXPECT_EQ (p.playPass(), transposed);
+    pumpMessages (80);
+    p.set ("velocityRangeTop", 110.0f);
+    EXPECT_EQ (p.playPass(), transposed);
 }
