@@ -11,13 +11,6 @@
 #include "processor/HarmonyPresetWriter.h"
 #include "music/StyleIdentifiers.h"
 
-namespace
-{
-// Messages sized for the editor, which is narrower than the main window's messages.
-constexpr int nestedMessageWidth = 264;
-constexpr int nestedMessageHeight = 150;
-} // namespace
-
 void HarmonyEditorDialog::onSaveClicked()
 {
     if (state.getSlotCount() < 2)
@@ -125,10 +118,7 @@ bool HarmonyEditorDialog::saveHarmonyPresetWithName (const juce::String& rawName
 
     state.presetId = id;
     state.presetName = name;
-    state.savedSlots = {};
-    for (size_t i = 0; i < chords.size() && i < state.savedSlots.size(); ++i)
-        state.savedSlots[i] = chords[i];
-    state.savedChordCount = (int) chords.size();
+    state.markSaved (chords);
 
     refreshPresetList();
     selectPresetInList (name);
@@ -188,11 +178,23 @@ void HarmonyEditorDialog::showNestedDialog (std::unique_ptr<Dialog> dialog)
         previous->closeAsynchronously();
 
     auto overlay = std::make_unique<Dialog::Overlay> (std::move (dialog), true);
+    // When it goes, the keys go back to where they went before it (the keyboard, say).
+    overlay->onClose = [editor = juce::Component::SafePointer<juce::Component> (this),
+                        before = juce::Component::SafePointer<juce::Component> (juce::Component::getCurrentlyFocusedComponent())]
+    {
+        if (editor != nullptr && before != nullptr && editor->isShowing() && editor->isParentOf (before))
+            before->grabKeyboardFocus();
+    };
     // Without a picture behind it the nested dialog would paint see-through.
     overlay->backgroundSnapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
     overlay->setBounds (getLocalBounds());
     nestedOverlay = overlay.get();
     addAndMakeVisible (overlay.release());
+
+    // Keys go to the dialog on top (Return and Escape to its buttons), not to the keyboard
+    // or the slots under it. A dialog with a focusable child takes the focus from there.
+    nestedOverlay->setWantsKeyboardFocus (true);
+    nestedOverlay->grabKeyboardFocus();
 }
 
 void HarmonyEditorDialog::showMessage (const juce::String& title, const juce::String& message)

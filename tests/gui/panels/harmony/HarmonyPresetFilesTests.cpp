@@ -185,6 +185,26 @@ TEST_F (HarmonyPresetFilesTest, SelectSavesWhatTheMainWindowGets)
     EXPECT_EQ (closes, 0);
 }
 
+TEST_F (HarmonyPresetFilesTest, SlotsWithAGapLookSavedOnceSaved)
+{
+    auto& editor = open();
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        editortest::click (editor.getSlot (slot));
+        play (editor, { slot + 1 });
+    }
+    editortest::click (editor.getSlot (1));
+    play (editor, { 2 }); // slot 1 empty again, between two filled ones
+    saveAs (editor, "Gaps");
+    EXPECT_FALSE (state.slotsDifferFromSaved());
+
+    // Select hands the file over as it is, without writing it again.
+    const auto generation = getHarmonyPresetGeneration();
+    editortest::click (editor.getSelectButton());
+    ASSERT_EQ (handedOver.size(), 1u);
+    EXPECT_EQ (getHarmonyPresetGeneration(), generation);
+}
+
 TEST_F (HarmonyPresetFilesTest, SelectWritesEditsAndIdsFirst)
 {
     ASSERT_TRUE (presetFile ("NoId").create().wasOk());
