@@ -174,12 +174,14 @@ TEST_F (HarmonyEditorDialogTest, ReturnAfterClickingASlotOrItsCrossRemovesNoChor
 
     editortest::click (editor.getSlot (1));
     editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::returnKey));
+    editortest::pumpMessages (30); // a button clicks itself on a later turn
     EXPECT_EQ (state.getSlotCount(), 3);
     EXPECT_EQ (state.selectedSlot, 1);
 
     // The cross removes its chord; Return afterwards must not remove the one that moved up.
     editortest::click (editor.getSlot (0).removeButton);
     editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::returnKey));
+    editortest::pumpMessages (30);
     EXPECT_EQ (state.getSlotCount(), 2);
     EXPECT_EQ (slotNotes (editor, 0), (std::vector<int> { 4 }));
     EXPECT_EQ (slotNotes (editor, 1), (std::vector<int> { 7 }));
