@@ -195,6 +195,13 @@ TEST_F (HarmonyEditorDialogTest, UnsavedChordsGoOnlyWhenTheUserDiscardsThem)
         { "Close", [] (HarmonyEditorDialog& e) { editortest::click (e.getButton1()); } },
         { "Escape", [] (HarmonyEditorDialog& e) { editortest::focus (e.getKeyboard()); editortest::pressKey (e, juce::KeyPress (juce::KeyPress::escapeKey)); } },
         { "outside click", [this] (HarmonyEditorDialog&) { editortest::click (*overlay.get(), juce::Point<float> (5.0f, 5.0f)); } },
+        // An overlay holding the focus maps Escape to the dialog's second button.
+        { "Escape at the overlay", [this] (HarmonyEditorDialog&)
+          {
+              overlay->setWantsKeyboardFocus (true);
+              editortest::focus (*overlay.get());
+              editortest::pressKey (*overlay.get(), juce::KeyPress (juce::KeyPress::escapeKey));
+          } },
     };
 
     for (const auto& [name, closeBy] : ways)
