@@ -432,6 +432,10 @@ bool HarmonyEditorDialog::confirmClose()
 
 void HarmonyEditorDialog::askBeforeDiscarding()
 {
+    // The question takes the place of a save dialog that may be open: a "Select" waiting for
+    // that save is called off with it.
+    selectAfterSave = false;
+
     auto dialog = std::make_unique<MessageDialog> ("Unsaved Chords", "Discard the chords you have not saved?",
                                                    "Discard", "Keep Editing");
     dialog->setSize (nestedMessageWidth, nestedMessageHeight);
