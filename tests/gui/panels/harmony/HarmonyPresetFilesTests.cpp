@@ -205,6 +205,25 @@ TEST_F (HarmonyPresetFilesTest, SlotsWithAGapLookSavedOnceSaved)
     EXPECT_EQ (getHarmonyPresetGeneration(), generation);
 }
 
+TEST_F (HarmonyPresetFilesTest, AQuestionInPlaceOfTheNameCallsTheSelectOff)
+{
+    auto& editor = open();
+    twoChords (editor);
+    editortest::click (editor.getSelectButton()); // asks for a name
+    editortest::click (*overlay.get(), juce::Point<float> (5.0f, 5.0f));
+    ASSERT_NE (editor.getNestedOverlay(), nullptr);
+    EXPECT_EQ (titleOf (*editor.getNestedOverlay()->getDialog()), "Unsaved Chords");
+    editortest::click (editor.getNestedOverlay()->getDialog()->getButton2()); // Keep Editing
+    editortest::pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500);
+
+    // A plain save later keeps the editor open and hands nothing over.
+    saveAs (editor, "Jazz");
+    EXPECT_TRUE (presetFile ("Jazz").existsAsFile());
+    EXPECT_TRUE (handedOver.empty());
+    editortest::pumpMessages (30);
+    EXPECT_NE (overlay.get(), nullptr);
+}
+
 TEST_F (HarmonyPresetFilesTest, SelectWritesEditsAndIdsFirst)
 {
     ASSERT_TRUE (presetFile ("NoId").create().wasOk());
