@@ -178,23 +178,11 @@ void HarmonyEditorDialog::showNestedDialog (std::unique_ptr<Dialog> dialog)
         previous->closeAsynchronously();
 
     auto overlay = std::make_unique<Dialog::Overlay> (std::move (dialog), true);
-    // When it goes, the keys go back to where they went before it (the keyboard, say).
-    overlay->onClose = [editor = juce::Component::SafePointer<juce::Component> (this),
-                        before = juce::Component::SafePointer<juce::Component> (juce::Component::getCurrentlyFocusedComponent())]
-    {
-        if (editor != nullptr && before != nullptr && editor->isShowing() && editor->isParentOf (before))
-            before->grabKeyboardFocus();
-    };
     // Without a picture behind it the nested dialog would paint see-through.
     overlay->backgroundSnapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
     overlay->setBounds (getLocalBounds());
     nestedOverlay = overlay.get();
     addAndMakeVisible (overlay.release());
-
-    // Keys go to the dialog on top (Return and Escape to its buttons), not to the keyboard
-    // or the slots under it. A dialog with a focusable child takes the focus from there.
-    nestedOverlay->setWantsKeyboardFocus (true);
-    nestedOverlay->grabKeyboardFocus();
 }
 
 void HarmonyEditorDialog::showMessage (const juce::String& title, const juce::String& message)

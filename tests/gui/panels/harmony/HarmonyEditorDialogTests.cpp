@@ -217,6 +217,8 @@ TEST_F (HarmonyEditorDialogTest, UnsavedChordsGoOnlyWhenTheUserDiscardsThem)
         ASSERT_NE (editor.getNestedOverlay(), nullptr) << name;
         EXPECT_EQ (titleOf (*editor.getNestedOverlay()->getDialog()), "Unsaved Chords") << name;
         EXPECT_NE (overlay.get(), nullptr) << name;
+        // Escape reaching the editor from the keyboard under the question answers it.
+        editortest::focus (editor.getKeyboard());
         editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::escapeKey));
         EXPECT_TRUE (editortest::pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500)) << name;
         EXPECT_NE (overlay.get(), nullptr) << name;
