@@ -4,11 +4,19 @@
 #include "SettingsFolder.h"
 #include "music/ClavePattern.h"
 
+#include <algorithm>
+
 namespace
 {
 const juce::String rootTag { "HarmonyPreset" };
 
 juce::uint32 presetGeneration = 0; // message thread
+
+std::vector<HarmonyPresetWatch*>& watches() // message thread
+{
+    static std::vector<HarmonyPresetWatch*> list;
+    return list;
+}
 
 juce::Array<juce::File> listPresetFiles()
 {
@@ -150,7 +158,25 @@ juce::uint32 getHarmonyPresetGeneration() noexcept
     return presetGeneration;
 }
 
-void noteHarmonyPresetsChanged() noexcept
+void noteHarmonyPresetsChanged (const juce::String& writtenId)
 {
     ++presetGeneration;
+
+    // A window may go (and take its watch with it) while an earlier one reacts.
+    const auto snapshot = watches();
+    for (auto* watch : snapshot)
+        if (std::find (watches().begin(), watches().end(), watch) != watches().end() && watch->callback)
+            watch->callback (writtenId);
+}
+
+HarmonyPresetWatch::HarmonyPresetWatch (std::function<void (const juce::String&)> onChange)
+    : callback (std::move (onChange))
+{
+    watches().push_back (this);
+}
+
+HarmonyPresetWatch::~HarmonyPresetWatch()
+{
+    auto& list = watches();
+    list.erase (std::remove (list.begin(), list.end(), this), list.end());
 }

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <vector>
 
 // Reading of the user's harmony presets ("HarmonyPreset" documents in harmonyPresetFolder).
@@ -26,9 +27,26 @@ std::vector<std::vector<int>> getCustomHarmonyChords (const juce::String& id);
 
 // Counts the changes this process made to the harmony preset folder (saves, deletions), so that
 // caches of what the folder holds know when they are stale. Anything that writes or removes a
-// preset file calls noteHarmonyPresetsChanged afterwards. Message thread.
+// preset file calls noteHarmonyPresetsChanged afterwards, with the id it wrote (empty after a
+// deletion), which also tells every HarmonyPresetWatch. Message thread.
 juce::uint32 getHarmonyPresetGeneration() noexcept;
-void noteHarmonyPresetsChanged() noexcept;
+void noteHarmonyPresetsChanged (const juce::String& writtenId = {});
+
+// Calls its function after every save or deletion of a harmony preset in this process, with the
+// id written (empty after a deletion). Every editor window of the process keeps one, since they
+// share the preset folder. Message thread: made, destroyed and called there.
+class HarmonyPresetWatch
+{
+public:
+    explicit HarmonyPresetWatch (std::function<void (const juce::String& writtenId)> onChange);
+    ~HarmonyPresetWatch();
+
+private:
+    friend void noteHarmonyPresetsChanged (const juce::String&);
+    std::function<void (const juce::String&)> callback;
+
+    JUCE_DECLARE_NON_COPYABLE (HarmonyPresetWatch)
+};
 
 // Limits of a harmony that a preset file may describe.
 constexpr int maxHarmonyChords = 64;

@@ -78,7 +78,7 @@ juce::Result HarmonyPresetWriter::save (const juce::String& name, const juce::St
 
     // Even a failed write may have replaced the file; the readers' caches must look again.
     const auto written = writeFileAtomically (file, createDocument (name, id, slots)->toString());
-    noteHarmonyPresetsChanged();
+    noteHarmonyPresetsChanged (id);
     return written;
 }
 

@@ -1,5 +1,5 @@
 // Snapshot options for the harmony editor: the editor over the main window, editing a saved
-// harmony of three chords, and its save dialog.
+// harmony of three chords, its save dialog and the question before unsaved chords go.
 
 #include "SnapshotOptions.h"
 
@@ -37,6 +37,18 @@ juce::String showSaveDialog (SnapshotContext& c)
     return editor->getNestedOverlay() != nullptr ? juce::String() : juce::String ("the save dialog did not open");
 }
 
+juce::String showDiscardQuestion (SnapshotContext& c)
+{
+    auto* editor = openHarmonyEditor (c);
+    if (editor == nullptr)
+        return "the harmony editor did not open";
+    editor->getKeyboard().setSelectedNotes ({ 0, 3, 7 });
+    if (editor->confirmClose())
+        return "the editor had nothing unsaved to ask about";
+    return editor->getNestedOverlay() != nullptr ? juce::String() : juce::String ("the question did not open");
+}
+
 const RegisterSnapshotChoice harmonyEditor { "--dialog", "harmony-editor", showEditor };
 const RegisterSnapshotChoice harmonySave { "--dialog", "harmony-save", showSaveDialog };
+const RegisterSnapshotChoice harmonyDiscard { "--dialog", "harmony-discard", showDiscardQuestion };
 } // namespace

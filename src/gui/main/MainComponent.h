@@ -19,6 +19,7 @@
 #include "gui/panels/ScaleRadialGraph.h"
 #include "gui/panels/harmony/HarmonyEditorState.h"
 #include "processor/CorvalinAudioProcessor.h"
+#include "processor/HarmonyPresetLibrary.h"
 
 #include <functional>
 #include <memory>
@@ -87,6 +88,8 @@ public:
     void showBurgerMenu();
     void showTuningPopupMenu();
     void showHarmonyEditor();
+    // A harmony preset was saved (writtenId) or deleted, here or in another window.
+    void harmonyPresetsChanged (const juce::String& writtenId);
     void showCustomClaveDialog();
     void savePresetButtonClicked();
     void deletePresetButtonClicked();
@@ -203,6 +206,7 @@ private:
     bool lastHostPlaying = false;
     juce::Component::SafePointer<juce::Component> hoveredSource;
     juce::String statusText;
+    std::unique_ptr<HarmonyPresetWatch> harmonyPresetWatch;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MainComponent)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)

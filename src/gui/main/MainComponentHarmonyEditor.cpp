@@ -8,6 +8,38 @@
 #include "processor/HarmonyPresetLibrary.h"
 #include "processor/SharedState.h"
 
+namespace
+{
+// Makes newId the harmony in use and folds the rows for fewer chords. When it already is, its
+// file has just been rewritten: the rows are still those of the old chords, so they count as
+// the old chord count, and whatever shows or plays the harmony has to read it again.
+void takeHarmony (SharedState& state, const juce::String& newId)
+{
+    const auto cells = state.getCellStates();
+    const auto rewritten = newId == state.getHarmonicTypeId();
+    const auto oldCount = rewritten && ! cells.empty() ? (int) cells.size() : state.getNumChords();
+
+    state.setHarmonicTypeId (newId);
+
+    if (const auto newCount = state.getNumChords(); newCount != oldCount)
+        state.setCellStates (remapCellRows (cells, oldCount, newCount));
+    else if (rewritten)
+        state.state.sendPropertyChangeMessage (IDs::harmonicTypeId);
+}
+} // namespace
+
+void MainComponent::harmonyPresetsChanged (const juce::String& writtenId)
+{
+    auto& shared = processor.getSharedState();
+
+    // Rewriting the harmony in use confirms it anew, as choosing it does.
+    if (writtenId.isNotEmpty() && writtenId == shared.getHarmonicTypeId() && ! getCustomHarmonyChords (writtenId).empty())
+        takeHarmony (shared, writtenId);
+
+    rebuildHarmonySelector();
+    selectHarmonyItem (shared.getHarmonicTypeId());
+}
+
 void MainComponent::showHarmonyEditor()
 {
     auto& shared = processor.getSharedState();
@@ -47,47 +79,32 @@ void MainComponent::showHarmonyEditor()
         if (self == nullptr)
             return;
 
-        auto& state = self->processor.getSharedState();
-        const auto cells = parseCellStates (state.state.getProperty (IDs::cellStates).toString());
-        const auto sameHarmony = newId == state.getHarmonicTypeId();
-
         // The editor hands over only what it has just read or written; an id whose file is gone
         // meanwhile would leave the grid without chords.
         if (getCustomHarmonyChords (newId).empty())
             return;
 
-        // The editor may just have rewritten the current harmony's file: its chords are new, while
-        // the grid still has a row per old chord.
-        const auto oldCount = sameHarmony && ! cells.empty() ? (int) cells.size() : state.getNumChords();
-
-        state.setHarmonicTypeId (newId);
-        if (sameHarmony)
-            state.state.sendPropertyChangeMessage (IDs::harmonicTypeId);
-
-        if (const auto newCount = state.getNumChords(); newCount != oldCount)
-            state.setCellStates (remapCellRows (cells, oldCount, newCount));
-
+        takeHarmony (self->processor.getSharedState(), newId);
         self->rebuildHarmonySelector();
         self->selectHarmonyItem (newId);
-    };
-    dialog->onClose = [weakThis]
-    {
-        if (auto* self = weakThis.get())
-        {
-            self->rebuildHarmonySelector();
-            self->selectHarmonyItem (self->processor.getSharedState().getHarmonicTypeId());
-        }
     };
 
     dialog->setTopLeftPosition ((getWidth() - dialog->getWidth()) / 2, (getHeight() - dialog->getHeight()) / 2);
     auto overlay = std::make_unique<Dialog::Overlay> (std::move (dialog), true);
 
-    // However the editor goes (Close, Select, Escape, a click outside, a replacement), the scale
-    // graph shows notes again, unless another harmony editor has taken its place.
+    // However the editor goes (Close, Select, Escape, a click outside, a replacement), the list
+    // shows the presets as they are now and the scale graph shows notes again, unless another
+    // harmony editor has taken its place.
     overlay->onClose = [weakThis, shown = overlay.get()]
     {
         auto* self = weakThis.get();
-        if (self == nullptr || self->scaleRadialGraph == nullptr)
+        if (self == nullptr)
+            return;
+
+        self->rebuildHarmonySelector();
+        self->selectHarmonyItem (self->processor.getSharedState().getHarmonicTypeId());
+
+        if (self->scaleRadialGraph == nullptr)
             return;
         const auto* current = self->getOverlay();
         if (current != nullptr && current != shown && dynamic_cast<HarmonyEditorDialog*> (current->getDialog()) != nullptr)

@@ -88,6 +88,10 @@ void MainComponent::createUIComponents()
 
     rebuildHarmonySelector();
     addAndMakeVisible (harmonySelector);
+    harmonyPresetWatch = std::make_unique<HarmonyPresetWatch> ([this] (const juce::String& writtenId)
+    {
+        harmonyPresetsChanged (writtenId);
+    });
 
     dawSyncButton.setName ("Sync");
     addAndMakeVisible (dawSyncButton);

@@ -4,6 +4,7 @@
 #include "gui/framework/GridColours.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UIFonts.h"
+#include "gui/main/MessageDialog.h"
 #include "gui/panels/harmony/HarmonyEditorState.h"
 #include "gui/panels/harmony/HarmonyNoteNames.h"
 #include "music/StyleIdentifiers.h"
@@ -114,11 +115,12 @@ HarmonyEditorDialog::HarmonyEditorDialog (HarmonyEditorState& s, CorvalinAudioPr
     keyboard.onSelectionChanged = [this] { onKeyboardSelectionChanged(); };
     refreshAfterEdit();
 
-    onButton1Clicked = [this]
+    // Close, and Escape however it arrives (the overlay maps it to the second button).
+    onButton1Clicked = [this] { return confirmClose(); };
+    button2.onClick = [this]
     {
-        if (onClose)
-            onClose();
-        return true;
+        if (confirmClose())
+            close();
     };
 
     auto width = styleInt (section, IDs::dialogWidth);
@@ -392,13 +394,66 @@ void HarmonyEditorDialog::handleNoteOff (juce::MidiKeyboardState*, int, int, flo
 //==============================================================================
 bool HarmonyEditorDialog::keyPressed (const juce::KeyPress& key)
 {
-    // The editor has no cancel button for the overlay to map Escape to.
+    // A dialog over the editor answers the keys that reach the editor behind it.
+    if (auto* nested = nestedOverlay.get(); nested != nullptr && nested->isVisible())
+        return nested->keyPressed (key);
+
     if (key == juce::KeyPress::escapeKey)
     {
-        close();
+        if (confirmClose())
+            close();
         return true;
     }
     return false;
+}
+
+void HarmonyEditorDialog::parentHierarchyChanged()
+{
+    // A click beside the editor must not throw unsaved chords away unasked.
+    if (auto* overlay = dynamic_cast<Dialog::Overlay*> (getParentComponent()))
+        overlay->onDismissRequested = [this] { return confirmClose(); };
+}
+
+bool HarmonyEditorDialog::confirmClose()
+{
+    if (auto* question = discardQuestion.get(); question != nullptr && question->isVisible())
+        return false;
+
+    if (state.hasUnsavedChords())
+    {
+        askBeforeDiscarding();
+        return false;
+    }
+
+    if (onClose)
+        onClose();
+    return true;
+}
+
+void HarmonyEditorDialog::askBeforeDiscarding()
+{
+    // The question takes the place of a save dialog that may be open: a "Select" waiting for
+    // that save is called off with it.
+    selectAfterSave = false;
+
+    auto dialog = std::make_unique<MessageDialog> ("Unsaved Chords", "Discard the chords you have not saved?",
+                                                   "Discard", "Keep Editing");
+    dialog->setSize (nestedMessageWidth, nestedMessageHeight);
+    fitInside (*dialog);
+    dialog->onButton1Clicked = [this]
+    {
+        discardAndClose();
+        return true;
+    };
+    showNestedDialog (std::move (dialog));
+    discardQuestion = nestedOverlay;
+}
+
+void HarmonyEditorDialog::discardAndClose()
+{
+    if (onClose)
+        onClose();
+    close();
 }
 
 void HarmonyEditorDialog::resized()

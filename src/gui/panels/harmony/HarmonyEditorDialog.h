@@ -32,8 +32,10 @@ public:
 
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
+    void parentHierarchyChanged() override;
 
-    // Run by "Close".
+    // Run when the user closes the editor without confirming a harmony ("Close", Escape or a
+    // click outside it), after any unsaved chords were let go.
     std::function<void()> onClose;
     // Run with the id of the confirmed harmony preset; the editor closes afterwards.
     std::function<void (const juce::String& presetId)> onHarmonySelected;
@@ -56,10 +58,18 @@ public:
     HarmonyRadialGraph& getGraph() noexcept { return graph; }
     HarmonyEditorKeyboard& getKeyboard() noexcept { return keyboard; }
     HarmonySlotComponent& getSlot (int index) const { return *slots[(size_t) index]; }
-    // The save dialog, delete confirmation or message shown over the editor, or null.
+    // The save dialog, delete confirmation, question or message shown over the editor, or null.
     Dialog::Overlay* getNestedOverlay() const noexcept { return nestedOverlay.get(); }
 
+    // Whether the editor may close now. With unsaved chords in the slots it asks whether to
+    // discard them and answers false; "Discard" then closes the editor.
+    bool confirmClose();
+
 private:
+    // Messages shown over the editor, which is narrower than the main window's messages.
+    static constexpr int nestedMessageWidth = 264;
+    static constexpr int nestedMessageHeight = 150;
+
     void refreshPresetList();
     void updateSlots();
     void updateButtonStates();
@@ -88,6 +98,8 @@ private:
                       const std::vector<std::vector<int>>& chords);
     juce::String chooseIdForSave (const juce::String& name) const;
     void deletePresetBeingEdited();
+    void askBeforeDiscarding();
+    void discardAndClose();
 
     // Shows a dialog over this editor only, given a picture of the editor to blur behind it.
     void showNestedDialog (std::unique_ptr<Dialog> dialog);
@@ -117,6 +129,7 @@ private:
 
     bool midiInputOn = false;   // this editor switched the processor's MIDI input on
     juce::WeakReference<Dialog::Overlay> nestedOverlay;
+    juce::WeakReference<Dialog::Overlay> discardQuestion;
     juce::Component::SafePointer<juce::Component> pendingQuestion;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (HarmonyEditorDialog)

@@ -11,13 +11,6 @@
 #include "processor/HarmonyPresetWriter.h"
 #include "music/StyleIdentifiers.h"
 
-namespace
-{
-// Messages sized for the editor, which is narrower than the main window's messages.
-constexpr int nestedMessageWidth = 264;
-constexpr int nestedMessageHeight = 150;
-} // namespace
-
 void HarmonyEditorDialog::onSaveClicked()
 {
     if (state.getSlotCount() < 2)
@@ -125,10 +118,7 @@ bool HarmonyEditorDialog::saveHarmonyPresetWithName (const juce::String& rawName
 
     state.presetId = id;
     state.presetName = name;
-    state.savedSlots = {};
-    for (size_t i = 0; i < chords.size() && i < state.savedSlots.size(); ++i)
-        state.savedSlots[i] = chords[i];
-    state.savedChordCount = (int) chords.size();
+    state.markSaved (chords);
 
     refreshPresetList();
     selectPresetInList (name);

@@ -4,8 +4,7 @@ void HarmonyEditorState::clear()
 {
     for (auto& slot : chordSlots)
         slot.clear();
-    for (auto& slot : savedSlots)
-        slot.clear();
+    savedChords.clear();
     savedChordCount = 0;
     selectedNotes.clear();
     selectedSlot = 0;
@@ -28,7 +27,7 @@ void HarmonyEditorState::fillSlots (const std::vector<std::vector<int>>& chords)
         chordSlots[(size_t) i].assign (notes.begin(), notes.end());
     }
 
-    savedSlots = chordSlots;
+    savedChords = getChordsInSlotOrder();
     savedChordCount = count;
 }
 
@@ -50,8 +49,8 @@ std::vector<std::vector<int>> HarmonyEditorState::getChordsInSlotOrder() const
     return chords;
 }
 
-void HarmonyEditorState::markSaved()
+void HarmonyEditorState::markSaved (const std::vector<std::vector<int>>& chords)
 {
-    savedSlots = chordSlots;
-    savedChordCount = getSlotCount();
+    savedChords = chords;
+    savedChordCount = (int) chords.size();
 }

@@ -19,9 +19,10 @@ struct HarmonyEditorState
     juce::String presetId;
     juce::String presetName;
 
-    // The slots as the preset file holds them (after a load or a save), and how many chords the
-    // file holds: more than six cannot all be shown, and saving under its name would drop some.
-    std::array<std::vector<int>, numSlots> savedSlots;
+    // The chords as last opened, loaded or saved, packed in slot order (a file holds no empty
+    // slots), and how many chords the file holds: more than six cannot all be shown, and saving
+    // under its name would drop some.
+    std::vector<std::vector<int>> savedChords;
     int savedChordCount = 0;
 
     void clear();
@@ -33,8 +34,13 @@ struct HarmonyEditorState
     int getSlotCount() const;
     // The non-empty slots, slot 0 first.
     std::vector<std::vector<int>> getChordsInSlotOrder() const;
-    bool slotsDifferFromSaved() const { return chordSlots != savedSlots; }
-    // Chords of the file that a save of the slots under its own name would drop.
-    int getChordsLostBySave() const { return juce::jmax (0, savedChordCount - getSlotCount()); }
-    void markSaved();
+    // Compared packed: an emptied slot between filled ones changes nothing that a file holds.
+    bool slotsDifferFromSaved() const { return getChordsInSlotOrder() != savedChords; }
+    // Chords that closing the editor would lose: the slots hold some and differ from the saved ones.
+    bool hasUnsavedChords() const { return getSlotCount() > 0 && slotsDifferFromSaved(); }
+    // Chords of the file beyond the six shown, which a save under its own name would drop.
+    // Chords the user removed from the slots are not counted: dropping them is the point.
+    int getChordsLostBySave() const { return juce::jmax (0, savedChordCount - (int) savedChords.size()); }
+    // Records chords (slot order, no empty ones) as what the preset file now holds.
+    void markSaved (const std::vector<std::vector<int>>& chords);
 };

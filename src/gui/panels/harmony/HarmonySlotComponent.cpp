@@ -19,6 +19,11 @@ HarmonySlotComponent::HarmonySlotComponent (int slotIndex)
             onRemove();
     };
     addChildComponent (removeButton);
+
+    // A click takes the focus to the slot itself: left on the cross (or handed to it when the
+    // slot wanted none), a later Return would click it and remove a chord.
+    setWantsKeyboardFocus (true);
+    removeButton.setMouseClickGrabsKeyboardFocus (false);
 }
 
 HarmonySlotComponent::~HarmonySlotComponent() = default;
@@ -49,6 +54,30 @@ void HarmonySlotComponent::mouseDown (const juce::MouseEvent&)
         onSelect();
 }
 
+bool HarmonySlotComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown()
+        || (key.getKeyCode() != juce::KeyPress::returnKey && key.getKeyCode() != juce::KeyPress::spaceKey))
+        return false;
+
+    // Return and Space pick the slot, as a click does; they never remove its chord.
+    if (isEnabled && onSelect)
+        onSelect();
+    return true;
+}
+
+void HarmonySlotComponent::focusGained (FocusChangeType cause)
+{
+    showFocus = cause == focusChangedByTabKey;
+    repaint();
+}
+
+void HarmonySlotComponent::focusLost (FocusChangeType)
+{
+    showFocus = false;
+    repaint();
+}
+
 juce::String HarmonySlotComponent::getChordText() const
 {
     juce::StringArray names;
@@ -75,6 +104,13 @@ void HarmonySlotComponent::paint (juce::Graphics& g)
     {
         g.setColour (bright);
         g.drawRoundedRectangle (area, 4.0f, 2.0f);
+    }
+
+    // Reached with Tab: a ring inside the outline, as on the keyboard's keys.
+    if (showFocus)
+    {
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x80));
+        g.drawRoundedRectangle (area.reduced (3.0f), 3.0f, 1.5f);
     }
 
     if (notes.empty())

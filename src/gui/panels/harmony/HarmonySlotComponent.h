@@ -23,6 +23,9 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void focusGained (FocusChangeType) override;
+    void focusLost (FocusChangeType) override;
 
     // The text the slot shows: its notes named from the tonic, "?" for a note outside 0 to 11.
     juce::String getChordText() const;
@@ -35,6 +38,7 @@ public:
     bool isSelected = false;
     bool isEnabled = true;
     bool isHovered = false;
+    bool showFocus = false; // focus arrived by Tab: the ring is drawn
     juce::TextButton removeButton;
 
 private:

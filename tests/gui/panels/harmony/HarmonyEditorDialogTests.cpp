@@ -111,6 +111,8 @@ TEST_F (HarmonyEditorDialogTest, MidiInputAddsTheKeyOfThePlayedNoteUnderAnyTonic
 
     // Closing with the input on turns the processor's flag off; the next editor starts off.
     editortest::click (editor.getButton1());
+    ASSERT_NE (editor.getNestedOverlay(), nullptr); // the chord is unsaved: let it go
+    editortest::click (editor.getNestedOverlay()->getDialog()->getButton1());
     ASSERT_TRUE (editorClosed());
     EXPECT_EQ (closes, 1);
     EXPECT_FALSE (processor.harmonyEditorMidiInput.load());
@@ -163,5 +165,81 @@ TEST_F (HarmonyEditorDialogTest, ClearEmptiesEverything)
     EXPECT_TRUE (state.presetName.isEmpty());
     EXPECT_EQ (editor.getPresetList().getSelectedId(), 0);
     EXPECT_EQ (editor.getKeyboard().selectedSlot, 0);
+}
+TEST_F (HarmonyEditorDialogTest, ReturnAfterClickingASlotOrItsCrossRemovesNoChord)
+{
+    ASSERT_TRUE (HarmonyPresetWriter::save ("Three", "custom_3", { { 0 }, { 4 }, { 7 } }).wasOk());
+    auto& editor = open();
+    pick (editor, "Three"); // slots 0, 4, 7
+
+    editortest::click (editor.getSlot (1));
+    editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::returnKey));
+    editortest::pumpMessages (30); // a button clicks itself on a later turn
+    EXPECT_EQ (state.getSlotCount(), 3);
+    EXPECT_EQ (state.selectedSlot, 1);
+
+    // The cross removes its chord; Return afterwards must not remove the one that moved up.
+    editortest::click (editor.getSlot (0).removeButton);
+    editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::returnKey));
+    editortest::pumpMessages (30);
+    EXPECT_EQ (state.getSlotCount(), 2);
+    EXPECT_EQ (slotNotes (editor, 0), (std::vector<int> { 4 }));
+    EXPECT_EQ (slotNotes (editor, 1), (std::vector<int> { 7 }));
+    EXPECT_NE (overlay.get(), nullptr);
+}
+
+TEST_F (HarmonyEditorDialogTest, UnsavedChordsGoOnlyWhenTheUserDiscardsThem)
+{
+    using Way = std::function<void (HarmonyEditorDialog&)>;
+    const std::vector<std::pair<const char*, Way>> ways {
+        { "Close", [] (HarmonyEditorDialog& e) { editortest::click (e.getButton1()); } },
+        { "Escape", [] (HarmonyEditorDialog& e) { editortest::focus (e.getKeyboard()); editortest::pressKey (e, juce::KeyPress (juce::KeyPress::escapeKey)); } },
+        { "outside click", [this] (HarmonyEditorDialog&) { editortest::click (*overlay.get(), juce::Point<float> (5.0f, 5.0f)); } },
+        // An overlay holding the focus maps Escape to the dialog's second button.
+        { "Escape at the overlay", [this] (HarmonyEditorDialog&)
+          {
+              overlay->setWantsKeyboardFocus (true);
+              editortest::focus (*overlay.get());
+              editortest::pressKey (*overlay.get(), juce::KeyPress (juce::KeyPress::escapeKey));
+          } },
+    };
+
+    for (const auto& [name, closeBy] : ways)
+    {
+        state.clear();
+        auto& editor = open();
+        play (editor, { 0, 4, 7 });
+        const auto closesBefore = closes;
+
+        // Asked, and "Keep Editing" (Escape) keeps everything.
+        closeBy (editor);
+        editortest::pumpMessages (30);
+        ASSERT_NE (editor.getNestedOverlay(), nullptr) << name;
+        EXPECT_EQ (titleOf (*editor.getNestedOverlay()->getDialog()), "Unsaved Chords") << name;
+        EXPECT_NE (overlay.get(), nullptr) << name;
+        // Escape reaching the editor from the keyboard under the question answers it.
+        editortest::focus (editor.getKeyboard());
+        editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::escapeKey));
+        EXPECT_TRUE (editortest::pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500)) << name;
+        EXPECT_NE (overlay.get(), nullptr) << name;
+        EXPECT_EQ (slotNotes (editor, 0), (std::vector<int> { 0, 4, 7 })) << name;
+
+        // Asked again, and "Discard" closes.
+        closeBy (editor);
+        editortest::pumpMessages (30);
+        ASSERT_NE (editor.getNestedOverlay(), nullptr) << name;
+        editortest::click (editor.getNestedOverlay()->getDialog()->getButton1());
+        EXPECT_TRUE (editorClosed()) << name;
+        EXPECT_EQ (closes, closesBefore + 1) << name;
+    }
+
+    // Nothing unsaved: a loaded preset closes at once.
+    ASSERT_TRUE (HarmonyPresetWriter::save ("Good", "custom_1", { { 0 }, { 7 } }).wasOk());
+    state.clear();
+    auto& editor = open();
+    pick (editor, "Good");
+    editortest::focus (editor.getKeyboard());
+    editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (editorClosed());
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "gui/framework/DialogOverlay.h"
 #include "gui/main/MainComponent.h"
 #include "gui/panels/harmony/HarmonyEditorDialog.h"
+#include "gui/panels/harmony/SaveHarmonyPresetDialog.h"
 #include "processor/HarmonyPresetWriter.h"
 #include "processor/SettingsFolder.h"
 #include "processor/SharedState.h"
@@ -102,5 +103,80 @@ TEST_F (HarmonyEditorLaunchTest, NotesShowAgainHoweverTheEditorCloses)
         main().showOverlay (nullptr);
         editortest::pumpMessages (20);
     }
+}
+bool listsHarmony (const MainComponent& window, const juce::String& name)
+{
+    for (int i = 0; i < window.harmonySelector.getNumItems(); ++i)
+        if (window.harmonySelector.getItemText (i) == name)
+            return true;
+    return false;
+}
+
+TEST_F (HarmonyEditorLaunchTest, SavesAndDeletionsReachEveryHarmonyListHoweverTheEditorCloses)
+{
+    // Another instance of the process, with its own window on the same preset folder.
+    CorvalinAudioProcessor otherProcessor;
+    editortest::OpenEditor otherEditor (otherProcessor);
+    auto& other = *otherEditor->getMainComponent();
+
+    shared().setHarmonicTypeId ("overtone_1");
+    auto& dialog = openHarmonyEditor();
+    editortest::click (dialog.getSaveButton());
+    auto* nameDialog = dynamic_cast<SaveHarmonyPresetDialog*> (dialog.getNestedOverlay()->getDialog());
+    ASSERT_NE (nameDialog, nullptr);
+    nameDialog->getTextEditor().setText ("Jazz", true);
+    editortest::pumpMessages (10);
+    editortest::click (nameDialog->getButton1());
+    editortest::focus (dialog.getKeyboard());
+    editortest::pressKey (dialog, juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_TRUE (overlayGone());
+    EXPECT_TRUE (listsHarmony (main(), "Jazz"));
+    EXPECT_TRUE (listsHarmony (other, "Jazz"));
+
+    auto& again = openHarmonyEditor();
+    again.getPresetList().setSelectedItemIndex (0, juce::sendNotificationSync);
+    editortest::click (again.getDeleteButton());
+    editortest::click (again.getNestedOverlay()->getDialog()->getButton1());
+    editortest::click (*main().getOverlay(), juce::Point<float> (5.0f, 5.0f));
+    ASSERT_TRUE (overlayGone());
+    EXPECT_FALSE (listsHarmony (main(), "Jazz"));
+    EXPECT_FALSE (listsHarmony (other, "Jazz"));
+}
+
+TEST_F (HarmonyEditorLaunchTest, RewritingTheHarmonyInUseFoldsTheRowsAsSelectDoes)
+{
+    ASSERT_TRUE (HarmonyPresetWriter::save ("Blues", "custom_7", { { 0, 4, 7 }, { 5, 9 }, { 7, 11 } }).wasOk());
+    shared().setHarmonicTypeId ("custom_7");
+    const auto divisions = shared().getNumDivisions();
+    ASSERT_GE (divisions, 3);
+    CellGrid cells (3, std::vector<bool> ((size_t) divisions, false));
+    for (size_t row = 0; row < 3; ++row)
+        cells[row][row] = true; // one cell per row
+    shared().setCellStates (cells);
+    auto& grid = main().gridContainer.grid;
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return grid.numRows == 3; }));
+
+    // Slot 0 holds the last chord; without it the file keeps two. Saved under its own name.
+    auto& dialog = openHarmonyEditor();
+    editortest::click (dialog.getSlot (0).removeButton);
+    editortest::click (dialog.getSaveButton());
+    auto* nameDialog = dynamic_cast<SaveHarmonyPresetDialog*> (dialog.getNestedOverlay()->getDialog());
+    ASSERT_NE (nameDialog, nullptr);
+    EXPECT_EQ (nameDialog->getPresetName(), "Blues");
+    editortest::click (nameDialog->getButton1());
+    editortest::click (dialog.getButton1()); // Close
+    ASSERT_TRUE (overlayGone());
+
+    EXPECT_EQ (shared().getNumChords(), 2);
+    auto folded = cells;
+    folded.pop_back();
+    folded[1][2] = true; // the third row merged into the last remaining one
+    EXPECT_EQ (shared().getCellStates(), folded);
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return grid.numRows == 2; }));
+
+    // A later refresh finds nothing left to drop.
+    shared().setTonic ((shared().getTonic() + 5) % 12);
+    editortest::pumpMessages (50);
+    EXPECT_EQ (shared().getCellStates(), folded);
 }
 } // namespace

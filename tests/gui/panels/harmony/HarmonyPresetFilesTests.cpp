@@ -185,6 +185,45 @@ TEST_F (HarmonyPresetFilesTest, SelectSavesWhatTheMainWindowGets)
     EXPECT_EQ (closes, 0);
 }
 
+TEST_F (HarmonyPresetFilesTest, SlotsWithAGapLookSavedOnceSaved)
+{
+    auto& editor = open();
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        editortest::click (editor.getSlot (slot));
+        play (editor, { slot + 1 });
+    }
+    editortest::click (editor.getSlot (1));
+    play (editor, { 2 }); // slot 1 empty again, between two filled ones
+    saveAs (editor, "Gaps");
+    EXPECT_FALSE (state.slotsDifferFromSaved());
+
+    // Select hands the file over as it is, without writing it again.
+    const auto generation = getHarmonyPresetGeneration();
+    editortest::click (editor.getSelectButton());
+    ASSERT_EQ (handedOver.size(), 1u);
+    EXPECT_EQ (getHarmonyPresetGeneration(), generation);
+}
+
+TEST_F (HarmonyPresetFilesTest, AQuestionInPlaceOfTheNameCallsTheSelectOff)
+{
+    auto& editor = open();
+    twoChords (editor);
+    editortest::click (editor.getSelectButton()); // asks for a name
+    editortest::click (*overlay.get(), juce::Point<float> (5.0f, 5.0f));
+    ASSERT_NE (editor.getNestedOverlay(), nullptr);
+    EXPECT_EQ (titleOf (*editor.getNestedOverlay()->getDialog()), "Unsaved Chords");
+    editortest::click (editor.getNestedOverlay()->getDialog()->getButton2()); // Keep Editing
+    editortest::pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500);
+
+    // A plain save later keeps the editor open and hands nothing over.
+    saveAs (editor, "Jazz");
+    EXPECT_TRUE (presetFile ("Jazz").existsAsFile());
+    EXPECT_TRUE (handedOver.empty());
+    editortest::pumpMessages (30);
+    EXPECT_NE (overlay.get(), nullptr);
+}
+
 TEST_F (HarmonyPresetFilesTest, SelectWritesEditsAndIdsFirst)
 {
     ASSERT_TRUE (presetFile ("NoId").create().wasOk());
