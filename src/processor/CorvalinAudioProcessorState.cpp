@@ -46,6 +46,9 @@ juce::int64 lastModifiedOf (const juce::ValueTree& tree)
 void CorvalinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const MessageThreadGuard guard;
+    // A frozen loop transposed moments ago holds its new pitches in the engine until the next
+    // timer tick: the saved parameters must already carry them.
+    engine.writeBackTransposedFrozenPitches();
     juce::ValueTree document (IDs::GlobalState);
     document.appendChild (parameterState.copyState(), nullptr);
     document.setProperty (IDs::instanceSyncEnabled, instanceSyncEnabled, nullptr);
@@ -176,6 +179,7 @@ void CorvalinAudioProcessor::loadState (const juce::ValueTree& globalState, bool
 
 juce::ValueTree CorvalinAudioProcessor::createPresetState()
 {
+    engine.writeBackTransposedFrozenPitches();
     juce::ValueTree document (IDs::GlobalState);
     document.appendChild (parameterState.copyState(), nullptr);
 

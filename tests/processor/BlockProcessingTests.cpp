@@ -316,3 +316,26 @@ TEST (BlockProcessing, RestoredFrozenLoopMovesToTheTonicInForce)
     p.set ("velocityRangeTop", 110.0f);
     EXPECT_EQ (p.playPass(), transposed);
 }
+
+// A host may save before the message thread's next tick has handed a frozen transposition to the
+// parameters: the saved document must already hold the transposed pitches.
+TEST (BlockProcessing, AStateSavedRightAfterAFrozenTranspositionHoldsItsNewPitches)
+{
+    LoopingProcessor p;
+    p.playPass();
+    p.set ("generate", 0.0f);
+    p.playPass();
+    pumpMessages (80);
+    const auto before = p.divisionPitches();
+
+    p.processor.getSharedState().setTonic (2);
+    p.playPass();
+    const auto saved = saveState (p.processor);
+    pumpMessages (80);
+    const auto after = p.divisionPitches();
+    ASSERT_NE (after, before) << "the transposition moved the pitches";
+
+    LoopingProcessor q;
+    restoreState (q.processor, saved);
+    EXPECT_EQ (q.divisionPitches(), after);
+}
