@@ -84,6 +84,15 @@ TEST_F (RadialGraphTest, OnlyAChangedNoteRepaintsItsCircle)
     auto& circle = graph.getCircle (0);
     circle.setComponentEffect (&counter);
     editortest::pumpUntil ([&] { return counter.paints > 0; }, 1000);
+    // The window's own exposure can repaint it again a little later on a busy machine: start
+    // counting once it has stayed still for a while.
+    for (int tries = 0; tries < 20; ++tries)
+    {
+        counter.paints = 0;
+        editortest::pumpMessages (150);
+        if (counter.paints == 0)
+            break;
+    }
 
     const auto paintsAfter = [&] (auto&& change)
     {
