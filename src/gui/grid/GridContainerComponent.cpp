@@ -34,22 +34,7 @@ GridContainerComponent::GridContainerComponent (CorvalinAudioProcessor& p)
 
     auto& state = processor.parameterState.state;
     lastMelodyOutput = (bool) state.getProperty (IDs::melodyOutput, false);
-    auto& sliderButton = toolbar.getButton ("pitchSliders");
-    // The pitch-slider view belongs to the loop output; reopening in melody output keeps the grid.
-    if ((bool) state.getProperty (IDs::pitchSlidersVisibility, false) && ! lastMelodyOutput && ! sliderButton.getToggleState())
-    {
-        auto& gridButton = toolbar.getButton ("grid");
-        sliderButton.setToggleState (true, juce::dontSendNotification);
-        gridButton.setToggleState (false, juce::dontSendNotification);
-        toolbar.getButton ("edit").setVisible (false);
-        toolbar.getButton ("mute").setVisible (false);
-        sliderButton.repaint();
-        gridButton.repaint();
-        if (toolbar.onPitchSlidersClicked)
-            toolbar.onPitchSlidersClicked (true);
-        toolbar.resized();
-        toolbar.repaint();
-    }
+    showStoredView();
 
     processor.addSyncStateListener (this);
 }
@@ -62,6 +47,30 @@ GridContainerComponent::~GridContainerComponent()
     parameterStateCallback.reset();
     // A marker placement in progress ends with the editor.
     setAdjustmentFlags (false);
+}
+
+void GridContainerComponent::showStoredView()
+{
+    // The pitch-slider view belongs to the loop output; in melody output the grid stays.
+    if (lastMelodyOutput)
+        return;
+
+    const auto sliders = (bool) processor.parameterState.state.getProperty (IDs::pitchSlidersVisibility, false);
+    auto& sliderButton = toolbar.getButton ("pitchSliders");
+    if (sliderButton.getToggleState() == sliders)
+        return;
+
+    auto& gridButton = toolbar.getButton ("grid");
+    sliderButton.setToggleState (sliders, juce::dontSendNotification);
+    gridButton.setToggleState (! sliders, juce::dontSendNotification);
+    toolbar.getButton ("edit").setVisible (! sliders);
+    toolbar.getButton ("mute").setVisible (! sliders);
+    sliderButton.repaint();
+    gridButton.repaint();
+    if (toolbar.onPitchSlidersClicked)
+        toolbar.onPitchSlidersClicked (sliders);
+    toolbar.resized();
+    toolbar.repaint();
 }
 
 void GridContainerComponent::setAdjustmentFlags (bool active)
@@ -102,6 +111,8 @@ void GridContainerComponent::setupSharedStateCallback()
             self.lastMelodyOutput = melody;
             self.toolbar.setMelodyOutput (melody ? 1 : 0);
             self.toolbar.updatePhraseModeButtons();
+            // A restored state brings its own view along.
+            self.showStoredView();
             self.resized();
         },
         true);

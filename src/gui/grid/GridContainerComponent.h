@@ -43,6 +43,9 @@ private:
     void setupCallbacks();
     void toggleDivisionNote (int division);
     void refreshPitchSliderStates();
+    // Shows the cells or the pitch sliders as the parameter tree says (on opening, and after a
+    // restore under the open editor).
+    void showStoredView();
     void setAdjustmentFlags (bool active);
     void fixedPhraseClicked (bool on);
 

@@ -245,3 +245,30 @@ TEST_F (GridContainerTest, PitchSlidersTakeRestoredMutesWhileStopped)
     EXPECT_FALSE (strip.getSlider (1).isEnabled());
     EXPECT_FALSE (strip.getSlider (0).mutedLook);
 }
+
+TEST_F (GridContainerTest, ARestoreUnderTheOpenEditorShowsTheViewItWasSavedIn)
+{
+    juce::MemoryBlock gridView, sliderView;
+    processor.getStateInformation (gridView);
+    editortest::click (container->toolbar.getButton ("pitchSliders"));
+    pumpMessages (20);
+    ASSERT_TRUE (grid().pitchSlidersVisible);
+    processor.getStateInformation (sliderView);
+
+    struct Step { const juce::MemoryBlock* state; bool sliders; };
+    for (const auto& step : { Step { &gridView, false }, Step { &sliderView, true }, Step { &gridView, false } })
+    {
+        processor.setStateInformation (step.state->getData(), (int) step.state->getSize());
+        pumpMessages (20);
+        EXPECT_EQ (grid().pitchSlidersVisible, step.sliders);
+        EXPECT_EQ (container->toolbar.getButton ("pitchSliders").getToggleState(), step.sliders);
+        EXPECT_EQ (container->toolbar.getButton ("grid").getToggleState(), ! step.sliders);
+        // Cell editing belongs to the grid view.
+        EXPECT_EQ (container->toolbar.getButton ("edit").isVisible(), ! step.sliders);
+    }
+
+    // The toolbar still switches the view by a click after a restore.
+    editortest::click (container->toolbar.getButton ("pitchSliders"));
+    pumpMessages (20);
+    EXPECT_TRUE (grid().pitchSlidersVisible);
+}
