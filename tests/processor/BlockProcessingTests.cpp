@@ -252,6 +252,25 @@ struct LoopingProcessor
         return notes;
     }
 
+    // Plays a pass, freezes and returns the frozen pass: density and novelty at 100 reach the
+    // top of the range, where a transposition leaves the range.
+    std::vector<int> freezeAPass()
+    {
+        playPass();
+        set ("generate", 0.0f);
+        auto frozen = playPass();
+        EXPECT_EQ (frozen.size(), 16u);
+        EXPECT_TRUE (std::find (frozen.begin(), frozen.end(), 72) != frozen.end()) << "the pattern reaches the top of the range";
+        return frozen;
+    }
+
+    static std::vector<int> transposed (std::vector<int> notes, int semitones)
+    {
+        for (auto& note : notes)
+            note += semitones;
+        return notes;
+    }
+
     std::vector<float> divisionPitches() const
     {
         std::vector<float> values;
@@ -268,19 +287,13 @@ struct LoopingProcessor
 TEST (BlockProcessing, FrozenLoopKeepsItsTransposedNotesWhenAParameterChangesAtOnce)
 {
     LoopingProcessor p;
-    p.playPass();
-    p.set ("generate", 0.0f);
-    const auto frozen = p.playPass();
-    ASSERT_EQ (frozen.size(), 16u);
-    ASSERT_TRUE (std::find (frozen.begin(), frozen.end(), 72) != frozen.end()) << "the pattern reaches the top of the range";
+    const auto frozen = p.freezeAPass();
 
     p.processor.getSharedState().setTonic (2);
     p.playPass();
     p.set ("velocityRangeBottom", 50.0f);
 
-    std::vector<int> transposed;
-    for (auto note : frozen)
-        transposed.push_back (note + 2);
+    const auto transposed = LoopingProcessor::transposed (frozen, 2);
     EXPECT_EQ (p.playPass(), transposed);
     pumpMessages (80);
     p.set ("velocityRangeTop", 110.0f);
@@ -293,11 +306,7 @@ TEST (BlockProcessing, FrozenLoopKeepsItsTransposedNotesWhenAParameterChangesAtO
 TEST (BlockProcessing, RestoredFrozenLoopMovesToTheTonicInForce)
 {
     LoopingProcessor p;
-    p.playPass();
-    p.set ("generate", 0.0f);
-    const auto frozen = p.playPass();
-    ASSERT_EQ (frozen.size(), 16u);
-    ASSERT_TRUE (std::find (frozen.begin(), frozen.end(), 72) != frozen.end()) << "the pattern reaches the top of the range";
+    const auto frozen = p.freezeAPass();
     pumpMessages (80);
     const auto saved = saveState (p.processor);
     const auto savedPitches = p.divisionPitches();
@@ -308,9 +317,7 @@ TEST (BlockProcessing, RestoredFrozenLoopMovesToTheTonicInForce)
     pumpMessages (80);
     EXPECT_EQ (p.divisionPitches(), savedPitches);
 
-    std::vector<int> transposed;
-    for (auto note : frozen)
-        transposed.push_back (note + 2);
+    const auto transposed = LoopingProcessor::transposed (frozen, 2);
     EXPECT_EQ (p.playPass(), transposed);
     pumpMessages (80);
     p.set ("velocityRangeTop", 110.0f);
@@ -322,9 +329,7 @@ TEST (BlockProcessing, RestoredFrozenLoopMovesToTheTonicInForce)
 TEST (BlockProcessing, AStateSavedRightAfterAFrozenTranspositionHoldsItsNewPitches)
 {
     LoopingProcessor p;
-    p.playPass();
-    p.set ("generate", 0.0f);
-    p.playPass();
+    p.freezeAPass();
     pumpMessages (80);
     const auto before = p.divisionPitches();
 
