@@ -185,6 +185,29 @@ TEST_F (MainWindowState, OpeningTheEditorOrChangingTheSchemeKeepsAFittingSwing)
     EXPECT_TRUE (after.isEquivalentTo (expected)) << after.toXmlString() << expected.toXmlString();
 }
 
+TEST_F (MainWindowState, AStoredSwingThatDoesNotFitTheBeatsIsReplacedInTheStateToo)
+{
+    // Four-pulse swing with three-pulse beats, as a foreign document may hold it: the editor
+    // opens on the remembered three-pulse swing, and the state (which playback follows) agrees.
+    editor.reset();
+    shared().setDivisions ("12 (4x3)");
+    shared().setSwing ("3232");
+    shared().setLastUsedSwing (true, "212");
+
+    editor = std::make_unique<editortest::OpenEditor> (processor);
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return shared().getSwing() == "212"; })) << shared().getSwing();
+    EXPECT_EQ (swing().getText(), "2:1:2");
+
+    // Pasted while the editor is open, nothing remembered: the straight swing.
+    auto pasted = shared().state.createCopy();
+    pasted.setProperty (IDs::swing, "32", nullptr);
+    pasted.removeProperty (IDs::lastUsed3Swing, nullptr);
+    ASSERT_TRUE (shared().loadFromXmlString (pasted.toXmlString()));
+    editortest::pumpMessages (30);
+    EXPECT_EQ (shared().getSwing(), "111");
+    EXPECT_EQ (swing().getText(), "1:1:1");
+}
+
 TEST_F (MainWindowState, OpeningTheEditorWritesNothingAndAChoiceRightAfterItArrives)
 {
     editor.reset();
