@@ -102,7 +102,7 @@ protected:
     // window on the shared display may take the focus and so close the list: then try again.
     bool pickFromList (juce::ComboBox& box, const juce::String& text, int occurrence = 0)
     {
-        for (int attempt = 0; attempt < 3; ++attempt)
+        for (int attempt = 0; attempt < 5; ++attempt)
         {
             if (! box.isPopupActive())
                 click (box);
