@@ -197,6 +197,7 @@ void MainComponent::refreshFromSharedState()
             {
                 self->pendingPicks.turnPassed (ticket);
                 self->refreshFromSharedState();
+                self->pendingPicks.laterRefreshDone();
             }
         });
     }
@@ -220,12 +221,19 @@ void MainComponent::showSwingAndMakeItFit()
         {
             id = findSwingItemId (*swingSelector, choice.swing);
 
-            // While the editor is being built nothing may be written: once it is, the refresh
-            // runs again and writes it.
-            if (shared.setterSuppressionCount.load() > 0)
+            // Written on a later turn: a paste or a load may be half way through replacing the
+            // state (its divisions still to come), and while the editor is being built nothing
+            // may be written. The same document always gets the same swing, so this is no edit.
+            if (! pendingPicks.isLaterRefresh() || shared.setterSuppressionCount.load() > 0)
+            {
                 pendingPicks.requestLaterRefresh();
+            }
             else
+            {
+                ++shared.dirtySuppressionCount;
+                const juce::ScopeGuard lower { [&shared] { --shared.dirtySuppressionCount; } };
                 shared.setSwing (choice.swing);
+            }
         }
     }
 

@@ -46,6 +46,8 @@ int PendingSelectorPicks::takeTicket() noexcept
 
 void PendingSelectorPicks::turnPassed (int ticket) noexcept
 {
+    laterRefreshRunning = true;
+
     for (auto& entry : entries)
         if (entry.heldBack.has_value() && entry.heldBackAt < ticket)
             entry.turnOver = true;

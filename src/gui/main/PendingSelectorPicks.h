@@ -46,6 +46,11 @@ public:
     // showed when it was held back has had its turn and is refreshed.
     void turnPassed (int ticket) noexcept;
 
+    // True while the later refresh runs (between turnPassed and laterRefreshDone). A state that
+    // a paste or a load replaces property by property has been replaced completely by then.
+    bool isLaterRefresh() const noexcept { return laterRefreshRunning; }
+    void laterRefreshDone() noexcept { laterRefreshRunning = false; }
+
 private:
     struct Shown
     {
@@ -68,4 +73,5 @@ private:
     std::array<Entry, numSelectors> entries;
     int tickets = 0;
     bool laterRefreshWanted = false;
+    bool laterRefreshRunning = false;
 };
