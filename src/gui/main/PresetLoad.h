@@ -31,7 +31,8 @@ bool isUserPresetLoaded (const SharedState& state);
 
 // Loads the preset with processing paused and without marking anything modified, keeps the
 // instance-sync setting, refreshes the engine, then stores the name as "preset" (marked as a
-// user preset when it came from the user's file) and clears "dirty". A preset that cannot be read changes nothing (neither the setting nor "preset" and
-// "dirty") and fails with a message for the user.
+// user preset when it came from the user's file) and clears "dirty". A preset that cannot be
+// read changes nothing (neither the setting nor "preset" and "dirty") and fails with a message
+// for the user.
 juce::Result loadPreset (CorvalinAudioProcessor& processor, const juce::String& shownText, Source source);
 } // namespace presetload
