@@ -52,6 +52,7 @@ CORVALIN_ID (dawSync);
 CORVALIN_ID (dawBpm);
 CORVALIN_ID (tempoMultiplier);
 CORVALIN_ID (preset);
+CORVALIN_ID (userPreset);
 CORVALIN_ID (rootNote);
 CORVALIN_ID (tuningEnabled);
 CORVALIN_ID (tuningPreset);

@@ -111,7 +111,26 @@ void SharedState::setTempoMultiplier (const juce::String& multiplier) { setIfAll
 bool SharedState::getShaker() const { return state.getProperty (IDs::shaker, false); }
 void SharedState::setShaker (bool enabled) { setIfAllowed (IDs::shaker, enabled); }
 juce::String SharedState::getPreset() const { return state.getProperty (IDs::preset).toString(); }
-void SharedState::setPreset (const juce::String& name) { setIfAllowed (IDs::preset, name); }
+bool SharedState::isUserPreset() const { return state.getProperty (IDs::userPreset, false); }
+
+void SharedState::setPreset (const juce::String& name, bool userPreset)
+{
+    if (settersSuppressed())
+        return;
+
+    {
+        // Which of two namesakes is meant belongs to the name, not to the setting.
+        ++dirtySuppressionCount;
+        const juce::ScopeGuard lower { [this] { --dirtySuppressionCount; } };
+
+        if (userPreset)
+            state.setProperty (IDs::userPreset, true, nullptr);
+        else
+            state.removeProperty (IDs::userPreset, nullptr);
+    }
+
+    setIfAllowed (IDs::preset, name);
+}
 bool SharedState::isDirty() const { return state.getProperty (IDs::dirty, false); }
 bool SharedState::getTuningEnabled() const { return state.getProperty (IDs::tuningEnabled, false); }
 void SharedState::setTuningEnabled (bool enabled) { setIfAllowed (IDs::tuningEnabled, enabled); }

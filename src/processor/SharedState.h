@@ -65,7 +65,11 @@ public:
     bool getShaker() const;
     void setShaker (bool enabled);
     juce::String getPreset() const;
-    void setPreset (const juce::String& name);
+    // A user preset may carry a factory preset's name: userPreset says the name is the user's
+    // file. Written as part of the name, never taken for an edit of the setting.
+    void setPreset (const juce::String& name, bool userPreset = false);
+    // True only when stored so; states from before the flag leave the name to decide.
+    bool isUserPreset() const;
     bool isDirty() const;
     void setDirty (bool dirty);
     bool getTuningEnabled() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PendingSelectorPicks.h"
 #include "PresetSelectorWithNav.h"
 #include "gui/framework/AccessibleMusicComboBox.h"
 #include "gui/framework/AttributedLabel.h"
@@ -79,6 +80,7 @@ public:
     void refreshClaveAndSwingSelectors (const juce::String& divisions);
     void createClaveSelector (const juce::String& divisions);
     void createSwingSelector (const juce::String& divisions);
+    void showSwingAndMakeItFit();
 
     // Dialogs and menus. showOverlay keeps at most one overlay; an earlier one is closed
     // without running its handlers.
@@ -144,6 +146,7 @@ private:
     void dismissOpenMenus();
 
     bool rebuildingClaveAndSwing = false; // the rebuild writes the state, whose refresh asks again
+    PendingSelectorPicks pendingPicks;    // selectors whose pick has not reached its handler yet
 
     CorvalinAudioProcessor& processor;
     CustomLookAndFeel customLookAndFeel;

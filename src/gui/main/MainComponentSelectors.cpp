@@ -55,6 +55,7 @@ void MainComponent::selectHarmonyItem (const juce::String& harmonicTypeId)
 
 void MainComponent::harmonyChanged()
 {
+    pendingPicks.arrived (PendingSelectorPicks::harmony, harmonySelector);
     const auto id = harmonySelector.getSelectedId();
 
     if (id == customHarmonyItemId)
@@ -138,6 +139,7 @@ void MainComponent::createClaveSelector (const juce::String& divisions)
         removeChildComponent (claveSelector.get());
 
     claveSelector = std::move (selector);
+    pendingPicks.forget (PendingSelectorPicks::clave);
     addAndMakeVisible (*claveSelector);
     claveSelector->onChange = [this] { claveChanged(); };
 
@@ -164,6 +166,7 @@ void MainComponent::createSwingSelector (const juce::String& divisions)
         removeChildComponent (swingSelector.get());
 
     swingSelector = std::move (selector);
+    pendingPicks.forget (PendingSelectorPicks::swing);
     addAndMakeVisible (*swingSelector);
 
     auto& shared = processor.getSharedState();
@@ -187,6 +190,7 @@ void MainComponent::claveChanged()
     if (claveSelector == nullptr)
         return;
 
+    pendingPicks.arrived (PendingSelectorPicks::clave, *claveSelector);
     const auto id = claveSelector->getSelectedId();
 
     if (id == customClaveItemId)
@@ -207,7 +211,12 @@ void MainComponent::claveChanged()
 
 void MainComponent::swingChanged()
 {
-    if (swingSelector == nullptr || swingSelector->getSelectedId() < 1)
+    if (swingSelector == nullptr)
+        return;
+
+    pendingPicks.arrived (PendingSelectorPicks::swing, *swingSelector);
+
+    if (swingSelector->getSelectedId() < 1)
         return;
 
     auto& shared = processor.getSharedState();
@@ -267,6 +276,7 @@ void MainComponent::showCustomClaveDialog()
 //==============================================================================
 void MainComponent::divisionsChanged()
 {
+    pendingPicks.arrived (PendingSelectorPicks::divisions, divisionsSelector);
     const auto selected = divisionsSelector.getSelectedId();
     const auto text = selected >= 1 && selected <= divisionNames.size() ? divisionNames[selected - 1]
                                                                          : divisionsSelector.getText();
@@ -348,6 +358,7 @@ void MainComponent::tempoChanged()
 
 void MainComponent::tonicChanged()
 {
+    pendingPicks.arrived (PendingSelectorPicks::tonic, tonicSelector);
     if (const int id = tonicSelector.getSelectedId(); id > 0)
         processor.getSharedState().setTonic (id - 1);
 }
@@ -371,12 +382,14 @@ void MainComponent::dawSyncClicked()
 
 void MainComponent::tempoMultiplierChanged()
 {
+    pendingPicks.arrived (PendingSelectorPicks::tempoMultiplier, tempoMultiplierSelector);
     processor.getSharedState().setTempoMultiplier (tempoMultiplierSelector.getText());
 }
 
 void MainComponent::presetChosen()
 {
     auto& box = presetSelector.comboBox;
+    pendingPicks.arrived (PendingSelectorPicks::preset, box);
     const auto text = box.getText();
 
     if (text.isEmpty())
@@ -390,7 +403,8 @@ void MainComponent::presetChosen()
 
     if (const auto loaded = presetload::loadPreset (processor, text, source); loaded.failed())
     {
-        box.setText (presetload::makePresetDisplayText (processor.getSharedState()), juce::dontSendNotification);
+        const auto& shared = processor.getSharedState();
+        box.showLoadedPreset (shared.getPreset(), shared.isDirty(), presetload::isUserPresetLoaded (shared));
         showNotice (*this, "Preset Not Loaded", loaded.getErrorMessage());
     }
 }

@@ -113,7 +113,9 @@ void MainComponent::refreshFromSharedState()
     gridContainer.grid.setCurrentDivision (engine.currentDivision.load(), engine.playing.load());
 
     // Divisions, clave and swing. A value that is not stored (or not offered) shows nothing
-    // selected rather than the last choice.
+    // selected rather than the last choice. A selector whose pick is still on its way to its
+    // handler is left alone until the pick has arrived.
+    using Picks = PendingSelectorPicks;
     const auto divisions = shared.getDivisions();
 
     if (divisions.isNotEmpty())
@@ -126,32 +128,55 @@ void MainComponent::refreshFromSharedState()
             lastDivisionCount = count;
             refreshClaveAndSwingSelectors (divisions);
         }
-
-        divisionsSelector.setSelectedId (divisionNames.indexOf (divisions) + 1, juce::dontSendNotification);
     }
-    else
+
+    if (pendingPicks.mayRefresh (Picks::divisions, divisionsSelector))
     {
-        divisionsSelector.setSelectedId (0, juce::dontSendNotification);
+        divisionsSelector.setSelectedId (divisions.isNotEmpty() ? divisionNames.indexOf (divisions) + 1 : 0,
+                                         juce::dontSendNotification);
+        pendingPicks.refreshed (Picks::divisions, divisionsSelector);
     }
 
-    if (claveSelector != nullptr)
+    if (claveSelector != nullptr && pendingPicks.mayRefresh (Picks::clave, *claveSelector))
+    {
         showClaveInSelector (*claveSelector, shared.getClave());
+        pendingPicks.refreshed (Picks::clave, *claveSelector);
+    }
 
-    if (swingSelector != nullptr)
-        swingSelector->setSelectedId (findSwingItemId (*swingSelector, shared.getSwing()), juce::dontSendNotification);
+    if (swingSelector != nullptr && pendingPicks.mayRefresh (Picks::swing, *swingSelector))
+    {
+        showSwingAndMakeItFit();
+        pendingPicks.refreshed (Picks::swing, *swingSelector);
+    }
 
     shakerButton.setToggleState (shared.getShaker(), juce::dontSendNotification);
     dawSyncButton.setToggleState (dawSync, juce::dontSendNotification);
 
-    selectHarmonyItem (shared.getHarmonicTypeId());
+    if (pendingPicks.mayRefresh (Picks::harmony, harmonySelector))
+    {
+        selectHarmonyItem (shared.getHarmonicTypeId());
+        pendingPicks.refreshed (Picks::harmony, harmonySelector);
+    }
 
-    presetSelector.comboBox.setText (presetload::makePresetDisplayText (shared), juce::dontSendNotification);
+    auto& presetBox = presetSelector.comboBox;
+    const auto userPreset = presetload::isUserPresetLoaded (shared);
 
-    const auto preset = shared.getPreset();
-    deletePresetButton.setEnabled (preset.isNotEmpty()
-                                   && ! getFactoryPresetNames().contains (presetload::presetNameFromShownText (preset)));
+    if (pendingPicks.mayRefresh (Picks::preset, presetBox))
+    {
+        presetBox.showLoadedPreset (shared.getPreset(), shared.isDirty(), userPreset);
+        pendingPicks.refreshed (Picks::preset, presetBox);
+    }
 
-    tonicSelector.setSelectedId (shared.getTonic() + 1, juce::dontSendNotification);
+    // Only a user preset has a file to delete; of a factory preset and a user file with the
+    // same name, the one loaded counts.
+    deletePresetButton.setEnabled (userPreset);
+
+    if (pendingPicks.mayRefresh (Picks::tonic, tonicSelector))
+    {
+        tonicSelector.setSelectedId (shared.getTonic() + 1, juce::dontSendNotification);
+        pendingPicks.refreshed (Picks::tonic, tonicSelector);
+    }
+
     updateTuningButtonText();
     tempoMultiplierSelector.setEnabled (dawSync);
 
@@ -163,7 +188,13 @@ void MainComponent::refreshFromSharedState()
     {
         // The host's tempo times the playback rate; the slider's handler stores it, rounded.
         const auto rate = shared.getTempoMultiplier();
-        tempoMultiplierSelector.setText (rate, juce::dontSendNotification);
+
+        if (pendingPicks.mayRefresh (Picks::tempoMultiplier, tempoMultiplierSelector))
+        {
+            tempoMultiplierSelector.setText (rate, juce::dontSendNotification);
+            pendingPicks.refreshed (Picks::tempoMultiplier, tempoMultiplierSelector);
+        }
+
         bpmSlider.setValue (parseRate (rate) * shared.getDawBpm(), juce::sendNotificationAsync);
     }
 
@@ -172,6 +203,58 @@ void MainComponent::refreshFromSharedState()
     updateBpmControl();
     refreshHoveredStatus();
     repaint();
+
+    if (pendingPicks.wantsLaterRefresh())
+    {
+        // Posted after the held-back picks' reports, so it runs once they have arrived.
+        juce::MessageManager::callAsync ([weakThis = juce::WeakReference<MainComponent> (this),
+                                          ticket = pendingPicks.takeTicket()]
+        {
+            if (auto* self = weakThis.get())
+            {
+                self->pendingPicks.turnPassed (ticket);
+                self->refreshFromSharedState();
+                self->pendingPicks.laterRefreshDone();
+            }
+        });
+    }
+}
+
+void MainComponent::showSwingAndMakeItFit()
+{
+    auto& shared = processor.getSharedState();
+    const auto stored = shared.getSwing();
+    auto id = findSwingItemId (*swingSelector, stored);
+
+    // A stored swing these beats do not offer (a pasted or foreign state) gets what a rebuild of
+    // the selector would choose, in the state too: playback follows what the selector shows.
+    if (id == 0 && stored.isNotEmpty())
+    {
+        const auto* entry = findClaveEntry (shared.getDivisions());
+        const auto threePulse = entry != nullptr && entry->threePulseBeats;
+
+        if (const auto choice = chooseSwing (*swingSelector, stored, shared.getLastUsedSwing (threePulse), threePulse);
+            choice.swing.isNotEmpty())
+        {
+            id = findSwingItemId (*swingSelector, choice.swing);
+
+            // Written on a later turn: a paste or a load may be half way through replacing the
+            // state (its divisions still to come), and while the editor is being built nothing
+            // may be written. The same document always gets the same swing, so this is no edit.
+            if (! pendingPicks.isLaterRefresh() || shared.setterSuppressionCount.load() > 0)
+            {
+                pendingPicks.requestLaterRefresh();
+            }
+            else
+            {
+                ++shared.dirtySuppressionCount;
+                const juce::ScopeGuard lower { [&shared] { --shared.dirtySuppressionCount; } };
+                shared.setSwing (choice.swing);
+            }
+        }
+    }
+
+    swingSelector->setSelectedId (id, juce::dontSendNotification);
 }
 
 void MainComponent::refreshFromParameterState()

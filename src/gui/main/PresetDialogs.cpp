@@ -1,6 +1,7 @@
 #include "PresetDialogs.h"
 
 #include "MessageDialog.h"
+#include "PresetLoad.h"
 #include "SavePresetDialog.h"
 #include "processor/CorvalinAudioProcessor.h"
 #include "processor/PresetStorage.h"
@@ -84,7 +85,7 @@ juce::Result writePreset (CorvalinAudioProcessor& processor, const juce::String&
     if (written.wasOk())
     {
         auto& shared = processor.getSharedState();
-        shared.setPreset (name);
+        shared.setPreset (name, true);
         shared.setDirty (false);
     }
 
@@ -99,16 +100,19 @@ void save (CorvalinAudioProcessor& processor, const juce::String& shownText, con
 void remove (CorvalinAudioProcessor& processor, const Presenter& present)
 {
     // The stored name never carries the dirty mark the selector adds.
-    const auto name = processor.getSharedState().getPreset().trim();
+    const auto& shared = processor.getSharedState();
+    const auto name = shared.getPreset().trim();
+    const auto userPreset = presetload::isUserPresetLoaded (shared);
 
     if (name.isEmpty())
         return;
 
     auto dialog = makeConfirmation ("Confirm Delete", "Delete " + name + "?");
-    dialog->onButton1Clicked = [&processor, name, present]
+    dialog->onButton1Clicked = [&processor, name, userPreset, present]
     {
         // A factory preset has no file: nothing is deleted and the name still fits the settings.
-        if (! getUserPresetNames().contains (name))
+        // The user's file of the same name is not the preset loaded, so it stays too.
+        if (! userPreset || ! getUserPresetNames().contains (name))
             return true;
 
         if (const auto deleted = deleteUserPreset (name); deleted.failed())

@@ -26,6 +26,12 @@ juce::String makePresetDisplayText (const SharedState& state)
     return name;
 }
 
+bool isUserPresetLoaded (const SharedState& state)
+{
+    const auto name = state.getPreset();
+    return name.isNotEmpty() && (state.isUserPreset() || ! getFactoryPresetNames().contains (name));
+}
+
 juce::Result loadPreset (CorvalinAudioProcessor& processor, const juce::String& shownText, Source source)
 {
     const auto name = presetNameFromShownText (shownText);
@@ -38,7 +44,9 @@ juce::Result loadPreset (CorvalinAudioProcessor& processor, const juce::String& 
     if (source != Source::user)
         document = loadFactoryPreset (name);
 
-    if (! document.isValid() && source != Source::factory)
+    const auto fromUserFile = ! document.isValid() && source != Source::factory;
+
+    if (fromUserFile)
         document = loadUserPreset (name);
 
     if (! document.isValid())
@@ -53,7 +61,7 @@ juce::Result loadPreset (CorvalinAudioProcessor& processor, const juce::String& 
 
     // The load keeps the instance-sync setting, so this is the state the load went into.
     auto& loaded = processor.getSharedState();
-    loaded.setPreset (name);
+    loaded.setPreset (name, fromUserFile);
     loaded.setDirty (false);
     return juce::Result::ok();
 }

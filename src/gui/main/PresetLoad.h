@@ -24,9 +24,15 @@ juce::String presetNameFromShownText (const juce::String& shownText);
 // was modified since it was loaded or saved.
 juce::String makePresetDisplayText (const SharedState& state);
 
+// Whether the state's preset is a user preset file: marked so when it was loaded from or saved
+// as one (a factory preset's name may also be a user file's), and any other name that is not
+// a factory preset's. Empty names are no preset.
+bool isUserPresetLoaded (const SharedState& state);
+
 // Loads the preset with processing paused and without marking anything modified, keeps the
-// instance-sync setting, refreshes the engine, then stores the name as "preset" and clears
-// "dirty". A preset that cannot be read changes nothing (neither the setting nor "preset" and
-// "dirty") and fails with a message for the user.
+// instance-sync setting, refreshes the engine, then stores the name as "preset" (marked as a
+// user preset when it came from the user's file) and clears "dirty". A preset that cannot be
+// read changes nothing (neither the setting nor "preset" and "dirty") and fails with a message
+// for the user.
 juce::Result loadPreset (CorvalinAudioProcessor& processor, const juce::String& shownText, Source source);
 } // namespace presetload

@@ -51,14 +51,63 @@ void PresetComboBox::refreshPresets()
 void PresetComboBox::showPopup()
 {
     const auto shown = getText();
+    const auto showsLoaded = loaded.name.isNotEmpty() && shown == (loaded.modified ? loaded.name + " *" : loaded.name);
     refreshPresets();
-    // No entry ticked: choosing the shown preset again reloads it when it was modified.
-    setText ({}, juce::dontSendNotification);
+
+    // The pop-up ticks the selected entry: the one loaded, or none.
+    if (const auto loadedId = showsLoaded ? findEntryId (loaded.name, loaded.userPreset) : 0; loadedId > 0)
+        setSelectedId (loadedId, juce::dontSendNotification);
+    else
+        setText ({}, juce::dontSendNotification);
 
     juce::ComboBox::showPopup();
 
-    if (getText().isEmpty())
+    // A modified preset stays unselected: choosing its entry is a change, and reloads it.
+    if (getSelectedId() == 0 || (showsLoaded && loaded.modified))
         setText (shown, juce::dontSendNotification);
+}
+
+void PresetComboBox::showLoadedPreset (const juce::String& name, bool modified, bool userPreset)
+{
+    loaded = { name, modified, userPreset };
+
+    if (name.isEmpty())
+    {
+        setText ({}, juce::dontSendNotification);
+        return;
+    }
+
+    auto id = findEntryId (name, userPreset);
+
+    // Saved since the list was built: list it now, once, rather than show the factory namesake.
+    if (id == 0 && userPreset && relistedFor != name)
+    {
+        relistedFor = name;
+        refreshPresets();
+        id = findEntryId (name, userPreset);
+    }
+    else if (id > 0)
+    {
+        relistedFor = {};
+    }
+
+    if (modified)
+        setText (name + " *", juce::dontSendNotification);
+    else if (id > 0)
+        setSelectedId (id, juce::dontSendNotification);
+    else
+        setText (name, juce::dontSendNotification);
+}
+
+int PresetComboBox::findEntryId (const juce::String& name, bool userPreset) const
+{
+    const auto numFactoryPresets = getFactoryPresetNames().size();
+
+    for (int i = 0; i < getNumItems(); ++i)
+        if (const auto id = getItemId (i); getItemText (i) == name && (id > numFactoryPresets) == userPreset)
+            return id;
+
+    return 0;
 }
 
 int PresetComboBox::indexOfPreset (const juce::String& presetName) const
@@ -66,6 +115,10 @@ int PresetComboBox::indexOfPreset (const juce::String& presetName) const
     const auto name = withoutDirtyMark (presetName);
     if (name.isEmpty())
         return -1;
+
+    if (name == loaded.name)
+        if (const auto id = findEntryId (name, loaded.userPreset); id > 0)
+            return indexOfItemId (id);
 
     for (int i = 0; i < getNumItems(); ++i)
         if (getItemText (i) == name)

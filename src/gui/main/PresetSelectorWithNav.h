@@ -17,12 +17,34 @@ public:
     PresetComboBox() : juce::ComboBox (juce::String()) {}
 
     void refreshPresets();
+    // Ticks the loaded preset's entry, but leaves nothing selected while it is modified, so
+    // choosing it then reloads it.
     void showPopup() override;
     juce::String getStatusMessage() const override { return "Load and manage *presets*"; }
 
+    // Shows the loaded preset without notification: its own entry selected (of a factory preset
+    // and a user file with the same name, the one it came from), or, while modified, its name
+    // followed by " *" with nothing selected. An empty name shows nothing.
+    void showLoadedPreset (const juce::String& name, bool modified, bool userPreset);
+
     // Index (among entries with ids) of the entry with this name; a trailing " *" dirty mark is
-    // ignored. -1 when the list holds no such entry.
+    // ignored. For the loaded preset's name, its own entry. -1 when the list holds no such entry.
     int indexOfPreset (const juce::String& presetName) const;
+
+private:
+    // Id of the entry of that name among the factory presets or among the user's; 0 when none.
+    int findEntryId (const juce::String& name, bool userPreset) const;
+
+    // What showLoadedPreset was last told.
+    struct Loaded
+    {
+        juce::String name;
+        bool modified = false;
+        bool userPreset = false;
+    };
+    Loaded loaded;
+    // The list was rebuilt for this user preset, which it lacked (saved since the last rebuild).
+    juce::String relistedFor;
 };
 
 // The preset combo box with a previous and a next arrow to its left.

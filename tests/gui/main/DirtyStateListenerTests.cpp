@@ -56,6 +56,7 @@ TEST_F (DirtyStateListenerTest, OnlyRealEditsMarkThePreset)
         { "colourScheme", [] (auto& t) { t.parameterTree().setProperty (IDs::colourScheme, "Teal", nullptr); }, false },
         { "scale factor", [] (auto& t) { t.parameterTree().setProperty (IDs::pluginScaleFactor, 1.5, nullptr); }, false },
         { "generate parameter", [] (auto& t) { t.parameter ("generate").setProperty ("value", 0.0f, nullptr); }, false },
+        { "the name is the user's file", [] (auto& t) { t.shared().setPreset ("Hexatonic 1", true); }, false },
         { "preset name", [] (auto& t) { t.shared().setPreset ("Other"); }, false },
     };
 

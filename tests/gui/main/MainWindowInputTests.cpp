@@ -11,6 +11,36 @@
 
 namespace
 {
+// Does `write` once, in the message turn between a pick and the box's report of it to its
+// handler: the box's selected-id value reports its change before the box does. That is where
+// the engine's updater may store the host tempo, or the processor a tonic from MIDI.
+class WriteBeforeTheBoxReports : private juce::Value::Listener
+{
+public:
+    WriteBeforeTheBoxReports (juce::ComboBox& box, std::function<void()> writeToDo)
+        : selectedId (box.getSelectedIdAsValue()), write (std::move (writeToDo))
+    {
+        selectedId.addListener (this);
+    }
+
+    ~WriteBeforeTheBoxReports() override { selectedId.removeListener (this); }
+
+    bool wrote = false;
+
+private:
+    void valueChanged (juce::Value&) override
+    {
+        if (! wrote)
+        {
+            wrote = true;
+            write();
+        }
+    }
+
+    juce::Value selectedId;
+    std::function<void()> write;
+};
+
 class MainWindowInput : public MainWindowTest
 {
 protected:
@@ -51,31 +81,38 @@ protected:
             editortest::release (*safe);
     }
 
-    // The row of the open menu (a combo box's list or a window menu) that shows this text.
-    static juce::Component* findMenuRow (const juce::String& text)
+    // The row of the open menu (a combo box's list or a window menu) that shows this text; of
+    // rows with the same text, the one counted by `occurrence` from the top.
+    static juce::Component* findMenuRow (const juce::String& text, int occurrence = 0)
     {
         if (auto* menu = juce::Component::getCurrentlyModalComponent())
             for (auto* row : menu->getChildren())
                 if (auto* handler = row->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
-                    return row;
+                    if (occurrence-- == 0)
+                        return row;
         return nullptr;
+    }
+
+    static bool isTicked (juce::Component& row)
+    {
+        return row.getAccessibilityHandler()->getCurrentState().isChecked();
     }
 
     // Opens the list with a click on the box and clicks the row of that text. Another test's
     // window on the shared display may take the focus and so close the list: then try again.
-    bool pickFromList (juce::ComboBox& box, const juce::String& text)
+    bool pickFromList (juce::ComboBox& box, const juce::String& text, int occurrence = 0)
     {
-        for (int attempt = 0; attempt < 3; ++attempt)
+        for (int attempt = 0; attempt < 5; ++attempt)
         {
             if (! box.isPopupActive())
                 click (box);
-            if (! editortest::pumpUntil ([&] { return findMenuRow (text) != nullptr; }))
+            if (! editortest::pumpUntil ([&] { return findMenuRow (text, occurrence) != nullptr; }))
                 continue;
 
             // A menu takes a release as a choice only once it has been open for a moment.
             editortest::pumpMessages (300);
             keepFocus();
-            juce::Component::SafePointer<juce::Component> row (findMenuRow (text));
+            juce::Component::SafePointer<juce::Component> row (findMenuRow (text, occurrence));
             if (row == nullptr)
                 continue;
             editortest::moveTo (*row);
@@ -254,6 +291,132 @@ TEST_F (MainWindowInput, DeleteButtonRemovesTheShownPresetAfterConfirmation)
     EXPECT_EQ (shared().getPreset(), "");
     EXPECT_EQ (shownPreset(), "");
     EXPECT_EQ (shared().getCellStates(), cells);
+    EXPECT_FALSE (m.deletePresetButton.isEnabled());
+}
+
+TEST_F (MainWindowInput, APickSurvivesAStateWriteThatComesBeforeTheBoxReportsIt)
+{
+    auto& m = main();
+    auto& presets = m.presetSelector.comboBox;
+
+    struct Case
+    {
+        const char* what;
+        juce::ComboBox& box;
+        const char* row;
+        std::function<void()> setUp;
+        std::function<void()> check;
+    };
+
+    const Case cases[] {
+        { "tonic", m.tonicSelector, "D", [&] { shared().setTonic (0); },
+          [&] { EXPECT_EQ (shared().getTonic(), 2); } },
+        { "harmony", m.harmonySelector, "HEPTATONIC", [] {},
+          [&] { EXPECT_EQ (shared().getHarmonicTypeId(), "heptatonic"); } },
+        { "length", m.divisionsSelector, "16", [] {},
+          [&] { EXPECT_EQ (shared().getDivisions(), "16"); } },
+        // Modified: the pick must not turn into a reload of the shown preset.
+        { "preset", presets, "Heptatonic",
+          [&]
+          {
+              presets.setSelectedId (2, juce::sendNotificationSync); // "Hexatonic 1"
+              editACell();
+              ASSERT_EQ (shownPreset(), "Hexatonic 1 *");
+          },
+          [&]
+          {
+              EXPECT_EQ (shared().getPreset(), "Heptatonic");
+              EXPECT_EQ (shared().getHarmonicTypeId(), "heptatonic");
+              EXPECT_FALSE (shared().isDirty());
+              EXPECT_EQ (shownPreset(), "Heptatonic");
+          } },
+    };
+
+    double hostTempo = 100.0;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::PopupMenu::dismissAllActiveMenus(); // a length change may open the clave list
+        c.setUp();
+        editortest::pumpMessages (30); // the set-up's own reports are out of the way
+
+        WriteBeforeTheBoxReports hostTempoArrives (c.box, [&]
+        {
+            shared().state.setProperty (IDs::dawBpm, hostTempo += 1.0, nullptr);
+        });
+        ASSERT_TRUE (pickFromList (c.box, c.row));
+        editortest::pumpMessages (30);
+
+        EXPECT_TRUE (hostTempoArrives.wrote);
+        EXPECT_EQ (c.box.getText(), juce::String (c.row));
+        c.check();
+    }
+}
+
+TEST_F (MainWindowInput, AUserPresetNamedLikeAFactoryPresetKeepsItsOwnEntry)
+{
+    auto& m = main();
+    auto& box = m.presetSelector.comboBox;
+    const juce::String name ("Hexatonic 1");
+
+    ASSERT_TRUE (pickFromList (box, name));
+    const auto factoryCells = shared().getCellStates();
+    EXPECT_FALSE (m.deletePresetButton.isEnabled());
+
+    // Modified and saved under the proposed name, the factory preset's own.
+    editACell();
+    const auto userCells = shared().getCellStates();
+    click (m.savePresetButton);
+    auto* save = waitForDialog<SavePresetDialog>();
+    ASSERT_NE (save, nullptr);
+    EXPECT_EQ (save->getNameEditor().getText(), name);
+    click (save->getButton1());
+    ASSERT_TRUE (waitUntilNoDialog());
+    ASSERT_EQ (getUserPresetNames(), juce::StringArray (name));
+    EXPECT_EQ (shownPreset(), name);
+    EXPECT_TRUE (m.deletePresetButton.isEnabled());
+
+    // The list ticks the entry that is loaded; the factory namesake is a choice of its own.
+    juce::Component* factoryRow = nullptr;
+    juce::Component* userRow = nullptr;
+    for (int attempt = 0; attempt < 3 && userRow == nullptr; ++attempt) // another window may close it
+    {
+        if (! box.isPopupActive())
+            click (box);
+        editortest::pumpUntil ([&] { return (userRow = findMenuRow (name, 1)) != nullptr; });
+    }
+    ASSERT_NE (userRow, nullptr);
+    factoryRow = findMenuRow (name, 0);
+    ASSERT_NE (factoryRow, nullptr);
+    EXPECT_FALSE (isTicked (*factoryRow));
+    EXPECT_TRUE (isTicked (*userRow));
+    ASSERT_TRUE (pickFromList (box, name, 0));
+    EXPECT_EQ (shared().getCellStates(), factoryCells);
+    EXPECT_EQ (shownPreset(), name);
+    EXPECT_FALSE (m.deletePresetButton.isEnabled());
+
+    ASSERT_TRUE (pickFromList (box, name, 1));
+    EXPECT_EQ (shared().getCellStates(), userCells);
+    EXPECT_TRUE (m.deletePresetButton.isEnabled());
+
+    // The arrows step from the user's entry: back to the last factory preset, and forward again.
+    click (m.presetSelector.previousButton);
+    EXPECT_EQ (shared().getPreset(), getFactoryPresetNames()[8]);
+    click (m.presetSelector.nextButton);
+    EXPECT_EQ (shared().getPreset(), name);
+    EXPECT_EQ (shared().getCellStates(), userCells);
+
+    // Modified, the user's entry is still the one deleted.
+    editACell();
+    ASSERT_EQ (shownPreset(), name + " *");
+    ASSERT_TRUE (m.deletePresetButton.isEnabled());
+    click (m.deletePresetButton);
+    auto* question = waitForDialog<MessageDialog>();
+    ASSERT_NE (question, nullptr);
+    click (question->getButton1());
+    ASSERT_TRUE (waitUntilNoDialog());
+    EXPECT_TRUE (getUserPresetNames().isEmpty());
     EXPECT_FALSE (m.deletePresetButton.isEnabled());
 }
 

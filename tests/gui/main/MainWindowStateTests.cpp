@@ -185,6 +185,45 @@ TEST_F (MainWindowState, OpeningTheEditorOrChangingTheSchemeKeepsAFittingSwing)
     EXPECT_TRUE (after.isEquivalentTo (expected)) << after.toXmlString() << expected.toXmlString();
 }
 
+TEST_F (MainWindowState, AStoredSwingThatDoesNotFitTheBeatsIsReplacedInTheStateToo)
+{
+    // Four-pulse swing with three-pulse beats, as a foreign document may hold it: the editor
+    // opens on the remembered three-pulse swing, and the state (which playback follows) agrees.
+    editor.reset();
+    shared().setDivisions ("12 (4x3)");
+    shared().setSwing ("3232");
+    shared().setLastUsedSwing (true, "212");
+    shared().setPreset ("Overtone Series 1");
+    shared().setDirty (false);
+
+    editor = std::make_unique<editortest::OpenEditor> (processor);
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return shared().getSwing() == "212"; })) << shared().getSwing();
+    EXPECT_EQ (swing().getText(), "2:1:2");
+    EXPECT_FALSE (shared().isDirty()); // the same document always gets the same swing
+
+    // Pasted while the editor is open, nothing remembered: the straight swing.
+    auto pasted = shared().state.createCopy();
+    pasted.setProperty (IDs::swing, "32", nullptr);
+    pasted.removeProperty (IDs::lastUsed3Swing, nullptr);
+    ASSERT_TRUE (shared().loadFromXmlString (pasted.toXmlString()));
+    editortest::pumpMessages (30);
+    EXPECT_EQ (shared().getSwing(), "111");
+    EXPECT_EQ (swing().getText(), "1:1:1");
+
+    // A paste arrives property by property: a swing that fits the pasted length is kept even
+    // when it comes before that length.
+    juce::ValueTree swingFirst (IDs::SharedState);
+    swingFirst.setProperty (IDs::swing, "3232", nullptr);
+    swingFirst.setProperty (IDs::divisions, "16", nullptr);
+    swingFirst.setProperty (IDs::clave, "3322222", nullptr);
+    for (const auto& key : { IDs::harmonicTypeId, IDs::cellStates, IDs::preset })
+        swingFirst.setProperty (key, shared().state.getProperty (key), nullptr);
+    ASSERT_TRUE (shared().loadFromXmlString (swingFirst.toXmlString()));
+    editortest::pumpMessages (30);
+    EXPECT_EQ (shared().getSwing(), "3232");
+    EXPECT_EQ (swing().getText(), "3:2:3:2");
+}
+
 TEST_F (MainWindowState, OpeningTheEditorWritesNothingAndAChoiceRightAfterItArrives)
 {
     editor.reset();

@@ -43,15 +43,17 @@ TEST (PresetLoad, LoadsByItemOrNameAndEndsClean)
         const char* preset;
         const char* divisions;
         int tonic;
+        bool userPreset; // the loaded preset counts as the user's file (deletable)
     };
 
     const Case cases[] {
-        { "Heptatonic", Source::factory, "Heptatonic", "48 (16x3)", -1 },
-        { "Overtone Series 1 *", Source::byName, "Overtone Series 1", "12 (4x3)", -1 },
-        { "My Groove", Source::user, "My Groove", "16", 4 },
-        { "My Groove *  ", Source::byName, "My Groove", "16", 4 },
-        { "Hexatonic 1", Source::user, "Hexatonic 1", "36 (12x3)", 9 },     // the user's file, not the factory preset
-        { "Hexatonic 1", Source::factory, "Hexatonic 1", "36 (12x3)", -1 },
+        { "Heptatonic", Source::factory, "Heptatonic", "48 (16x3)", -1, false },
+        { "Overtone Series 1 *", Source::byName, "Overtone Series 1", "12 (4x3)", -1, false },
+        { "My Groove", Source::user, "My Groove", "16", 4, true },
+        { "My Groove *  ", Source::byName, "My Groove", "16", 4, true },
+        { "Hexatonic 1", Source::user, "Hexatonic 1", "36 (12x3)", 9, true },     // the user's file, not the factory preset
+        { "Hexatonic 1", Source::factory, "Hexatonic 1", "36 (12x3)", -1, false },
+        { "Hexatonic 1", Source::byName, "Hexatonic 1", "36 (12x3)", -1, false }, // a typed name: the factory preset
     };
 
     CorvalinAudioProcessor processor;
@@ -73,6 +75,7 @@ TEST (PresetLoad, LoadsByItemOrNameAndEndsClean)
             EXPECT_EQ (shared.getTonic(), c.tonic);
         else
             EXPECT_NE (shared.getTonic(), 1);
+        EXPECT_EQ (presetload::isUserPresetLoaded (shared), c.userPreset);
         EXPECT_FALSE (processor.isSuspended());
         EXPECT_EQ (shared.dirtySuppressionCount.load(), 0);
     }

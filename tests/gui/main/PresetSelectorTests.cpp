@@ -103,7 +103,7 @@ TEST_F (PresetSelector, ArrowsStopAtBothEndsAndStepFromTheStoredPresetAfterAnEdi
     EXPECT_EQ (shared().getPreset(), "Unsaved idea");
 }
 
-TEST_F (PresetSelector, PopupTicksNothingAndRestoresTheShownText)
+TEST_F (PresetSelector, PopupRestoresTheShownTextAndSelectsOnlyAnUnmodifiedPreset)
 {
     auto& box = main().presetSelector.comboBox;
     const auto name = getFactoryPresetNames()[1];
