@@ -262,6 +262,7 @@ void repairSharedState (juce::ValueTree& shared)
     removeUnless (shared, IDs::dawSync, isBoolean);
     removeUnless (shared, IDs::tuningEnabled, isBoolean);
     removeUnless (shared, IDs::dirty, isBoolean);
+    removeUnless (shared, IDs::userPreset, isBoolean);
     removeUnless (shared, IDs::tuningPreset, [] (const juce::var& v) { return isPlainText (v); });
     removeUnless (shared, IDs::preset, [] (const juce::var& v) { return isPlainText (v); });
     removeUnless (shared, IDs::lastModified, integerIn (0, std::numeric_limits<juce::int64>::max()));

@@ -40,6 +40,7 @@ TEST (StateValidation, SharedStateValues)
         { R"~(dawSync="1")~", true },        { R"~(dawSync="yes")~", false },     { R"~(shaker="2")~", false },
         { R"~(tuningEnabled="0")~", true },  { R"~(dirty="true")~", true },
         { R"~(preset="Blues")~", true },     { R"~(preset="a&#10;b")~", false },
+        { R"~(userPreset="1")~", true },     { R"~(userPreset="maybe")~", false },
         { R"~(tuningPreset="19-TET")~", true },
         { R"~(harmonicTypeId="custom_17")~", true },
         { R"~(lastModified="1702000000000")~", true }, { R"~(lastModified="-3")~", false },
