@@ -1,6 +1,15 @@
 #include "DialogOverlay.h"
 
+#include <algorithm>
 #include <utility>
+
+namespace
+{
+bool inSameWindow (const juce::Component& a, const juce::Component& b)
+{
+    return a.getTopLevelComponent() == b.getTopLevelComponent();
+}
+} // namespace
 
 Dialog::Overlay::Overlay (std::unique_ptr<Dialog> dialogToShow, bool dismissable)
     : dialog (std::move (dialogToShow)),
@@ -8,21 +17,30 @@ Dialog::Overlay::Overlay (std::unique_ptr<Dialog> dialogToShow, bool dismissable
       blur (24),
       canBeDismissed (dismissable)
 {
+    // A dialog with nothing focusable (a question, a notice) still needs a keyboard target,
+    // or Return and Escape would go to the window behind it.
+    setWantsKeyboardFocus (true);
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+
     if (dialog != nullptr)
     {
         dialog->setOpaque (false);
         addAndMakeVisible (*dialog);
 
-        juce::MessageManager::callAsync ([weakDialog = juce::WeakReference<Dialog> (dialog.get())]
+        // The overlay takes the focus as soon as it shows; this catches one that was added to
+        // a window which only showed later.
+        juce::MessageManager::callAsync ([weakThis = juce::WeakReference<Overlay> (this)]
         {
-            if (auto* d = weakDialog.get(); d != nullptr && d->isShowing())
-                d->grabKeyboardFocus();
+            if (auto* overlay = weakThis.get())
+                overlay->claimFocus (true);
         });
     }
 }
 
 Dialog::Overlay::~Overlay()
 {
+    closing = true;
+
     if (auto callback = std::exchange (onClose, nullptr))
         callback();
 
@@ -36,6 +54,10 @@ void Dialog::Overlay::closeAsynchronously()
         return;
 
     closing = true;
+
+    if (hasKeyboardFocus (true))
+        handFocusBack();
+
     setVisible (false);
     juce::MessageManager::callAsync ([weakThis = juce::WeakReference<Overlay> (this)]
     {
@@ -43,10 +65,77 @@ void Dialog::Overlay::closeAsynchronously()
     });
 }
 
-void Dialog::Overlay::mouseDown (const juce::MouseEvent&)
+void Dialog::Overlay::takeKeyboardFocusIntoDialog()
+{
+    claimFocus (false);
+}
+
+void Dialog::Overlay::claimFocus (bool rememberPrevious)
+{
+    if (closing || dialog == nullptr || ! isShowing() || hasKeyboardFocus (true))
+        return;
+
+    if (auto* previous = getCurrentlyFocusedComponent();
+        rememberPrevious && focusToRestore == nullptr && previous != nullptr && inSameWindow (*previous, *this))
+        focusToRestore = previous;
+
+    // Lands on the dialog's first focusable child; without one JUCE passes it up to the overlay.
+    dialog->grabKeyboardFocus();
+}
+
+void Dialog::Overlay::handFocusBack()
+{
+    // Another overlay shown beside this one keeps the keyboard.
+    if (auto* parent = getParentComponent())
+    {
+        for (int i = parent->getNumChildComponents(); --i >= 0;)
+        {
+            if (auto* other = dynamic_cast<Overlay*> (parent->getChildComponent (i));
+                other != nullptr && other != this && ! other->closing && other->isVisible())
+            {
+                other->claimFocus (false);
+                return;
+            }
+        }
+    }
+
+    if (auto* previous = focusToRestore.getComponent(); previous != nullptr && previous->isShowing() && ! isParentOf (previous))
+        previous->grabKeyboardFocus();
+
+    // Otherwise hiding the overlay hands the focus to its parent.
+}
+
+void Dialog::Overlay::focusOfChildComponentChanged (FocusChangeType)
+{
+    if (hasKeyboardFocus (true) || closing || ! isShowing())
+        return;
+
+    // Something behind the overlay in this window took the keyboard: take it back. Focus that
+    // left for another window, or for none, is not ours to hold.
+    if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && inSameWindow (*focused, *this))
+        claimFocus (false);
+}
+
+void Dialog::Overlay::visibilityChanged()
+{
+    if (isVisible())
+        claimFocus (true);
+}
+
+void Dialog::Overlay::parentHierarchyChanged()
+{
+    claimFocus (true);
+}
+
+void Dialog::Overlay::dismiss()
 {
     if (canBeDismissed && (onDismissRequested == nullptr || onDismissRequested()))
         closeAsynchronously();
+}
+
+void Dialog::Overlay::mouseDown (const juce::MouseEvent&)
+{
+    dismiss();
 }
 
 void Dialog::Overlay::paint (juce::Graphics& g)
@@ -63,22 +152,54 @@ void Dialog::Overlay::paint (juce::Graphics& g)
 
 bool Dialog::Overlay::keyPressed (const juce::KeyPress& key)
 {
-    if (dialog == nullptr)
-        return false;
+    // Every key ends here, used or not: none may reach the window behind the dialog.
+    if (dialog == nullptr || closing)
+        return true;
 
-    if (key.getKeyCode() == juce::KeyPress::returnKey)
+    const auto code = key.getKeyCode();
+
+    if (code == juce::KeyPress::returnKey)
     {
         dialog->button1.triggerClick();
-        return true;
     }
-
-    if (key.getKeyCode() == juce::KeyPress::escapeKey && canBeDismissed)
+    else if (code == juce::KeyPress::escapeKey && canBeDismissed)
     {
-        dialog->button2.triggerClick();
-        return true;
+        if (dialog->button2.isVisible())
+            dialog->button2.triggerClick();
+        else
+            dismiss();
+    }
+    else if (code == juce::KeyPress::tabKey)
+    {
+        moveFocusWithinDialog (! key.getModifiers().isShiftDown());
     }
 
-    return false;
+    return true;
+}
+
+bool Dialog::Overlay::keyStateChanged (bool)
+{
+    return true;
+}
+
+void Dialog::Overlay::moveFocusWithinDialog (bool forwards)
+{
+    // JUCE's own Tab handling would walk on past the dialog's last field into the window
+    // behind; here it wraps round inside the dialog.
+    juce::KeyboardFocusTraverser traverser;
+    const auto fields = traverser.getAllComponents (dialog.get());
+
+    if (fields.empty())
+        return;
+
+    auto* focused = getCurrentlyFocusedComponent();
+    const auto found = std::find (fields.begin(), fields.end(), focused);
+    const bool atEdge = found == (forwards ? std::prev (fields.end()) : fields.begin());
+
+    if (found != fields.end() && ! atEdge)
+        focused->moveKeyboardFocusToSibling (forwards);   // keeps the Tab cause for focus rings
+    else
+        (forwards ? fields.front() : fields.back())->grabKeyboardFocus();
 }
 
 void Dialog::Overlay::resized()
