@@ -1,6 +1,5 @@
 #include "DialogOverlay.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace
@@ -24,6 +23,8 @@ Dialog::Overlay::Overlay (std::unique_ptr<Dialog> dialogToShow, bool dismissable
 
     if (dialog != nullptr)
     {
+        // What a screen reader says when the overlay itself holds the focus.
+        setTitle (dialog->titleLabel.getText());
         dialog->setOpaque (false);
         addAndMakeVisible (*dialog);
 
@@ -184,22 +185,10 @@ bool Dialog::Overlay::keyStateChanged (bool)
 
 void Dialog::Overlay::moveFocusWithinDialog (bool forwards)
 {
-    // JUCE's own Tab handling would walk on past the dialog's last field into the window
-    // behind; here it wraps round inside the dialog.
-    juce::KeyboardFocusTraverser traverser;
-    const auto fields = traverser.getAllComponents (dialog.get());
-
-    if (fields.empty())
-        return;
-
-    auto* focused = getCurrentlyFocusedComponent();
-    const auto found = std::find (fields.begin(), fields.end(), focused);
-    const bool atEdge = found == (forwards ? std::prev (fields.end()) : fields.begin());
-
-    if (found != fields.end() && ! atEdge)
-        focused->moveKeyboardFocusToSibling (forwards);   // keeps the Tab cause for focus rings
-    else
-        (forwards ? fields.front() : fields.back())->grabKeyboardFocus();
+    // JUCE goes round the fields of the dialog (a focus container). The overlay itself, focused
+    // when the dialog has no fields, has nowhere to go: JUCE would step into the window behind.
+    if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && dialog->isParentOf (focused))
+        focused->moveKeyboardFocusToSibling (forwards);
 }
 
 void Dialog::Overlay::resized()

@@ -130,6 +130,9 @@ MainComponent::MainComponent (CorvalinAudioProcessor& p)
 
 MainComponent::~MainComponent()
 {
+    // The focus handlers read members that go before the children do: no child may hold the
+    // focus while the children are destroyed.
+    giveAwayKeyboardFocus();
     processor.removeSyncStateListener (this);
     bpmSlider.setLookAndFeel (nullptr);
     containerComponent.setLookAndFeel (nullptr);

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "gui/main/AboutDialog.h"
+#include "gui/main/DialogTextEditor.h"
 #include "gui/main/MessageDialog.h"
 #include "gui/main/SavePresetDialog.h"
 #include "gui/panels/harmony/HarmonyEditorDialog.h"
@@ -144,6 +145,50 @@ TEST_F (DialogKeyboard, TheFocusNeverStaysBehindADialog)
 
     // Closed, it hands the keyboard back to the control that opened it.
     EXPECT_EQ (focused(), &m.logoButton);
+}
+
+TEST_F (DialogKeyboard, TabGoesRoundTheDialogsFields)
+{
+    // Two fields, as a dialog with a name and a pattern would have.
+    struct TwoFields : Dialog
+    {
+        TwoFields() : Dialog ("Fields", "OK", "Cancel")
+        {
+            for (auto* field : { &first, &second })
+            {
+                styleDialogTextEditor (*field);
+                addAndMakeVisible (*field);
+            }
+            setSize (300, 200);
+        }
+
+        void resized() override
+        {
+            Dialog::resized();
+            first.setBounds (getContentArea().withHeight (28));
+            second.setBounds (getContentArea().withTrimmedTop (40).withHeight (28));
+        }
+
+        juce::TextEditor first, second;
+    };
+
+    auto& m = main();
+    editortest::moveAway (m); // the window is on the screen
+    auto dialog = std::make_unique<TwoFields>();
+    auto& fields = *dialog;
+    m.showOverlay (std::make_unique<Dialog::Overlay> (std::move (dialog), true));
+    editortest::pumpMessages (20);
+    ASSERT_EQ (focused(), &fields.first);
+
+    const juce::KeyPress tab (juce::KeyPress::tabKey), backTab (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
+    const std::pair<juce::KeyPress, juce::TextEditor*> steps[] = {
+        { tab, &fields.second }, { tab, &fields.first }, { backTab, &fields.second }, { backTab, &fields.first },
+    };
+    for (const auto& [key, expected] : steps)
+    {
+        EXPECT_TRUE (editortest::pressKey (m, key));
+        EXPECT_EQ (focused(), expected) << key.getTextDescription();
+    }
 }
 
 TEST_F (DialogKeyboard, NoControlHasTheKeyboardUntilTheUserFocusesOne)
