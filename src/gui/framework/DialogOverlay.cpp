@@ -20,6 +20,7 @@ Dialog::Overlay::Overlay (std::unique_ptr<Dialog> dialogToShow, bool dismissable
     // or Return and Escape would go to the window behind it.
     setWantsKeyboardFocus (true);
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 
     if (dialog != nullptr)
     {
@@ -40,6 +41,7 @@ Dialog::Overlay::Overlay (std::unique_ptr<Dialog> dialogToShow, bool dismissable
 
 Dialog::Overlay::~Overlay()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     closing = true;
 
     if (auto callback = std::exchange (onClose, nullptr))
@@ -108,13 +110,32 @@ void Dialog::Overlay::handFocusBack()
 
 void Dialog::Overlay::focusOfChildComponentChanged (FocusChangeType)
 {
+    takeBackFocusFromBehind();
+}
+
+void Dialog::Overlay::globalFocusChanged (juce::Component*)
+{
+    // A window that becomes active again refocuses what it had before, without telling the
+    // component that holds the focus now; that may be a control behind the dialog.
+    takeBackFocusFromBehind();
+}
+
+void Dialog::Overlay::takeBackFocusFromBehind()
+{
     if (hasKeyboardFocus (true) || closing || ! isShowing())
         return;
 
-    // Something behind the overlay in this window took the keyboard: take it back. Focus that
-    // left for another window, or for none, is not ours to hold.
-    if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && inSameWindow (*focused, *this))
-        claimFocus (false);
+    // Focus that left for another window, or for none, is not ours to hold.
+    auto* focused = getCurrentlyFocusedComponent();
+    if (focused == nullptr || ! inSameWindow (*focused, *this))
+        return;
+
+    // Nor is focus inside another open overlay that is not ours (one on top of it).
+    for (auto* c = focused; c != nullptr; c = c->getParentComponent())
+        if (auto* other = dynamic_cast<Overlay*> (c); other != nullptr && ! other->closing && ! other->isParentOf (this))
+            return;
+
+    claimFocus (false);
 }
 
 void Dialog::Overlay::visibilityChanged()

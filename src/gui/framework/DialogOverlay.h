@@ -10,7 +10,8 @@
 // While it is shown it owns the keyboard: it takes the focus (a field of its dialog, or itself
 // when the dialog has none), keeps it from falling to anything behind it, swallows every key its
 // dialog leaves unused, and on closing gives the focus back to where it was before.
-class Dialog::Overlay : public juce::Component
+class Dialog::Overlay : public juce::Component,
+                        private juce::FocusChangeListener
 {
 public:
     Overlay (std::unique_ptr<Dialog> dialogToShow, bool canBeDismissed);
@@ -58,7 +59,9 @@ public:
     std::function<bool()> onDismissRequested;
 
 private:
+    void globalFocusChanged (juce::Component*) override;
     void claimFocus (bool rememberPrevious);
+    void takeBackFocusFromBehind();
     void dismiss();
     void moveFocusWithinDialog (bool forwards);
     void handFocusBack();

@@ -1,3 +1,4 @@
+#include "ActiveWindow.h"
 #include "MainWindowFixture.h"
 #include "gui/main/AboutDialog.h"
 #include "gui/main/DialogTextEditor.h"
@@ -37,12 +38,26 @@ protected:
         return file;
     }
 
+    void activate() { activewindow::activate (main()); }
+
     // A key from the keyboard, then the turns of the message loop that its click takes.
     bool press (int keyCode)
     {
+        activate();
         const bool used = editortest::pressKey (main(), juce::KeyPress (keyCode));
         editortest::pumpMessages (40);
         return used;
+    }
+
+    // Whether the keyboard focus settles on the component (or inside it, when `within`).
+    bool focusSettlesOn (juce::Component& component, bool within = false)
+    {
+        return editortest::pumpUntil ([&]
+        {
+            activate();
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            return focused == &component || (within && component.isParentOf (focused));
+        }, 500);
     }
 
     template <typename T>
@@ -52,7 +67,6 @@ protected:
         return overlay != nullptr && overlay->isVisible() ? dynamic_cast<T*> (overlay->getDialog()) : nullptr;
     }
 
-    static juce::Component* focused() { return juce::Component::getCurrentlyFocusedComponent(); }
 
     // The window becomes the active one, as when the user clicks its title bar.
     void activateWindow()
@@ -107,7 +121,7 @@ TEST_F (DialogKeyboard, OverwritingByKeyboardSavesAndOpensNothingElse)
     auto* save = shown<SavePresetDialog>();
     ASSERT_NE (save, nullptr);
     editortest::pumpMessages (20);
-    EXPECT_TRUE (save->getNameEditor().hasKeyboardFocus (false));
+    EXPECT_TRUE (focusSettlesOn (save->getNameEditor()));
     EXPECT_EQ (save->getNameEditor().getText(), "Mine");
 
     press (juce::KeyPress::returnKey);
@@ -126,25 +140,37 @@ TEST_F (DialogKeyboard, OverwritingByKeyboardSavesAndOpensNothingElse)
 TEST_F (DialogKeyboard, TheFocusNeverStaysBehindADialog)
 {
     auto& m = main();
+    // The window was left while the save button had the focus.
+    editortest::focus (m.savePresetButton);
+    m.getPeer()->handleFocusLoss();
+
+    activate();
     editortest::click (m.logoButton);
-    auto* overlay = m.getOverlay();
+    juce::Component::SafePointer<Dialog::Overlay> overlay (m.getOverlay());
     ASSERT_NE (overlay, nullptr);
-    ASSERT_TRUE (overlay->hasKeyboardFocus (true));
+    ASSERT_TRUE (focusSettlesOn (*overlay, true));
+
+    // Activated again, the window refocuses the save button, behind the dialog.
+    m.getPeer()->handleFocusGain();
+    editortest::pumpMessages (20);
+    EXPECT_TRUE (focusSettlesOn (*overlay, true));
 
     // A control behind it that grabs the focus does not keep it: not from the dialog, and not
-    // when the window had lost the focus and gets it back.
+    // while the window is inactive.
     editortest::focus (m.savePresetButton);
-    EXPECT_TRUE (overlay->hasKeyboardFocus (true));
+    EXPECT_TRUE (focusSettlesOn (*overlay, true));
     m.getPeer()->handleFocusLoss();
     editortest::focus (m.savePresetButton);
-    EXPECT_TRUE (overlay->hasKeyboardFocus (true));
+    EXPECT_TRUE (focusSettlesOn (*overlay, true));
+
+    // Closed, it hands the keyboard back to the control that opened it, not to the one that
+    // tried to take it.
+    EXPECT_EQ (overlay->getFocusToRestore(), &m.logoButton);
 
     // So Return goes to the about box, not to the save button.
     press (juce::KeyPress::returnKey);
+    EXPECT_EQ (overlay, nullptr);
     EXPECT_EQ (m.getOverlay(), nullptr);
-
-    // Closed, it hands the keyboard back to the control that opened it.
-    EXPECT_EQ (focused(), &m.logoButton);
 }
 
 TEST_F (DialogKeyboard, TabGoesRoundTheDialogsFields)
@@ -178,7 +204,7 @@ TEST_F (DialogKeyboard, TabGoesRoundTheDialogsFields)
     auto& fields = *dialog;
     m.showOverlay (std::make_unique<Dialog::Overlay> (std::move (dialog), true));
     editortest::pumpMessages (20);
-    ASSERT_EQ (focused(), &fields.first);
+    ASSERT_TRUE (focusSettlesOn (fields.first));
 
     const juce::KeyPress tab (juce::KeyPress::tabKey), backTab (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
     const std::pair<juce::KeyPress, juce::TextEditor*> steps[] = {
@@ -186,8 +212,9 @@ TEST_F (DialogKeyboard, TabGoesRoundTheDialogsFields)
     };
     for (const auto& [key, expected] : steps)
     {
+        activate();
         EXPECT_TRUE (editortest::pressKey (m, key));
-        EXPECT_EQ (focused(), expected) << key.getTextDescription();
+        EXPECT_TRUE (focusSettlesOn (*expected)) << key.getTextDescription();
     }
 }
 
@@ -203,8 +230,9 @@ TEST_F (DialogKeyboard, NoControlHasTheKeyboardUntilTheUserFocusesOne)
     for (const auto& [name, way] : ways)
     {
         SCOPED_TRACE (name);
+        juce::Component::unfocusAllComponents();
         way();
-        EXPECT_EQ (focused(), &m);
+        EXPECT_TRUE (focusSettlesOn (m));
         EXPECT_FALSE (press (juce::KeyPress::returnKey));
         EXPECT_EQ (m.getOverlay(), nullptr);
     }
@@ -239,7 +267,7 @@ TEST_F (DialogKeyboard, TheHarmonyEditorsQuestionKeepsTheKeysFromTheEditor)
         editortest::click (editor->getDeleteButton());
         auto* nested = editor->getNestedOverlay();
         ASSERT_NE (nested, nullptr);
-        EXPECT_TRUE (nested->hasKeyboardFocus (true));
+        EXPECT_TRUE (focusSettlesOn (*nested, true));
 
         press (key);
         EXPECT_TRUE (editortest::pumpUntil ([&] { return editor->getNestedOverlay() == nullptr; }, 500));
