@@ -10,6 +10,7 @@
 // While it is shown it owns the keyboard: it takes the focus (a field of its dialog, or itself
 // when the dialog has none), keeps it from falling to anything behind it, swallows every key its
 // dialog leaves unused, and on closing gives the focus back to where it was before.
+// Message thread only.
 class Dialog::Overlay : public juce::Component,
                         private juce::FocusChangeListener
 {
