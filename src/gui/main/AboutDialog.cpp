@@ -75,18 +75,6 @@ AboutDialog::AboutDialog (CorvalinAudioProcessor& p)
 
 AboutDialog::~AboutDialog() = default;
 
-bool AboutDialog::keyPressed (const juce::KeyPress& key)
-{
-    // Without a second button the overlay has nothing to click for Escape: close here.
-    if (key.getKeyCode() == juce::KeyPress::escapeKey)
-    {
-        close();
-        return true;
-    }
-
-    return Dialog::keyPressed (key);
-}
-
 void AboutDialog::resized()
 {
     Dialog::resized();

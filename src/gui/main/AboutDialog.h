@@ -13,7 +13,6 @@ public:
     ~AboutDialog() override;
 
     void resized() override;
-    bool keyPressed (const juce::KeyPress&) override;
 
     const juce::Label& getProductLabel() const noexcept { return productLabel; }
     const juce::Label& getVersionLabel() const noexcept { return versionLabel; }

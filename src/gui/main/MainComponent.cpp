@@ -112,6 +112,11 @@ MainComponent::MainComponent (CorvalinAudioProcessor& p)
     processor.addSyncStateListener (this);
     setLookAndFeel (&customLookAndFeel);
 
+    // The window itself takes the keyboard when it is activated or clicked on an empty spot, so
+    // no control (the logo first of all) is focused unless the user chose it: Return acts on
+    // nothing until then.
+    setWantsKeyboardFocus (true);
+
     // The container's own set-up puts the grid in its first mode too; the window does it once
     // more so a grid that skipped it still starts choosing chords.
     gridContainer.grid.setEditMode (0);
@@ -126,6 +131,9 @@ MainComponent::MainComponent (CorvalinAudioProcessor& p)
 MainComponent::~MainComponent()
 {
     stopHearingStatusChanges();
+    // The focus handlers read members that go before the children do: no child may hold the
+    // focus while the children are destroyed.
+    giveAwayKeyboardFocus();
     processor.removeSyncStateListener (this);
     bpmSlider.setLookAndFeel (nullptr);
     containerComponent.setLookAndFeel (nullptr);
@@ -147,8 +155,42 @@ MainComponent::~MainComponent()
 
 void MainComponent::dismissOpenMenus()
 {
-    // A menu left open would call back into a window that no longer exists.
-    juce::PopupMenu::dismissAllActiveMenus();
+    // A menu left open would call back into a window that no longer exists. This window's menus
+    // are shown inside it; JUCE can only close all menus of the process at once, so each of ours
+    // is closed the way a user closes it, with Escape (a sub-menu's Escape closes its whole menu).
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    juce::Array<juce::Component::SafePointer<juce::Component>> ours;
+
+    for (int i = modal.getNumModalComponents(); --i >= 0;)
+        if (auto* component = modal.getModalComponent (i); component != nullptr && isParentOf (component))
+            ours.add (component);
+
+    for (auto& menu : ours)
+        if (auto* component = menu.getComponent(); component != nullptr && component->isCurrentlyModal (false))
+            component->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+}
+
+void MainComponent::focusGained (FocusChangeType)
+{
+    keepKeyboardInOverlay();
+}
+
+void MainComponent::focusOfChildComponentChanged (FocusChangeType)
+{
+    keepKeyboardInOverlay();
+}
+
+void MainComponent::keepKeyboardInOverlay()
+{
+    auto* overlay = currentOverlay.get();
+    auto* focused = getCurrentlyFocusedComponent();
+
+    if (overlay == nullptr || overlay->isClosing() || ! overlay->isVisible() || focused == nullptr)
+        return;
+
+    // Activating the window, or restoring the focus it had, may land behind the dialog.
+    if (focused == this || (isParentOf (focused) && focused != overlay && ! overlay->isParentOf (focused)))
+        overlay->takeKeyboardFocusIntoDialog();
 }
 
 void MainComponent::instanceSyncStateChanged()
@@ -267,10 +309,15 @@ void MainComponent::showOverlay (std::unique_ptr<Dialog::Overlay> newOverlay)
 {
     // The old overlay may be the caller (a button inside it): hide it now and let it go on a
     // later turn of the message loop. None of its handlers runs.
+    // The successor gives the keyboard back to where the replaced one found it.
+    juce::Component::SafePointer<juce::Component> focusToRestore;
+
     if (auto* previous = currentOverlay.get())
     {
         aboutDialogOpen = false;
         currentOverlay = nullptr;
+        focusToRestore = previous->getFocusToRestore();
+        previous->setFocusToRestore (nullptr);
         previous->closeAsynchronously();
     }
 
@@ -292,6 +339,9 @@ void MainComponent::showOverlay (std::unique_ptr<Dialog::Overlay> newOverlay)
         if (auto* self = weakThis.get(); self != nullptr && self->currentOverlay.get() == raw)
             self->aboutDialogOpen = false;
     };
+
+    if (focusToRestore != nullptr)
+        newOverlay->setFocusToRestore (focusToRestore);
 
     currentOverlay = newOverlay.get();
     addChildComponent (newOverlay.release(), -1);

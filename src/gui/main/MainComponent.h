@@ -52,6 +52,8 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+    void focusGained (FocusChangeType) override;
+    void focusOfChildComponentChanged (FocusChangeType) override;
     // Moves the playhead, the sounding chord and the play button to the engine's transport.
     void followTransport();
     // Enables the play button unless the host drives playback or a choice is missing, shows on
@@ -143,7 +145,10 @@ private:
     void highlightSoundingChord (int division);
     bool isPlayButton (const juce::Component* component) const noexcept;
     juce::StringArray getMissingSelections() const;
+    // Closes the menus shown in this window; another editor's stay open.
     void dismissOpenMenus();
+    // While a dialog is shown, the keyboard belongs to it, never to a control behind it.
+    void keepKeyboardInOverlay();
 
     bool rebuildingClaveAndSwing = false; // the rebuild writes the state, whose refresh asks again
     PendingSelectorPicks pendingPicks;    // selectors whose pick has not reached its handler yet

@@ -19,6 +19,17 @@ void addCustomRow (juce::PopupMenu& menu, int id, const juce::String& title,
     menu.addItem (std::move (item));
 }
 
+// The open menu a row sits in (JUCE shows each menu as a modal window), or null when the menu
+// is not shown.
+juce::Component* findMenuWindow (juce::Component& row)
+{
+    for (auto* c = row.getParentComponent(); c != nullptr; c = c->getParentComponent())
+        if (c->isCurrentlyModal (false))
+            return c;
+
+    return nullptr;
+}
+
 void addLink (juce::PopupMenu& menu, const juce::String& text, const juce::URL& url,
               const std::function<void (const juce::URL&)>& openInBrowser)
 {
@@ -76,15 +87,18 @@ juce::PopupMenu SettingsMenu::build (CorvalinAudioProcessor& processor, const Ac
 
     const bool syncOn = processor.isInstanceSyncEnabled();
     auto sync = std::make_unique<TogglePopupMenuItem> ("Sync Instances", syncOn);
-    sync->onToggle = [&processor, reopen = actions.reopen] (bool on)
+    sync->onToggle = [&processor, reopen = actions.reopen, row = sync.get()] (bool on)
     {
         processor.setInstanceSyncEnabled (on);
 
         // Copy and paste change their enablement with the switch: show a fresh menu. JUCE does
-        // not close an open menu when another one is shown, so close this one first.
-        juce::MessageManager::callAsync ([reopen]
+        // not close an open menu when another one is shown, so close this one first, with its
+        // own Escape: JUCE's only other way closes every menu of the process, another editor's too.
+        juce::Component::SafePointer<juce::Component> menuWindow (findMenuWindow (*row));
+        juce::MessageManager::callAsync ([reopen, menuWindow]
         {
-            juce::PopupMenu::dismissAllActiveMenus();
+            if (auto* window = menuWindow.getComponent(); window != nullptr && window->isCurrentlyModal (false))
+                window->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
 
             if (reopen)
                 reopen();

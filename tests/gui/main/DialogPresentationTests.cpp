@@ -1,3 +1,4 @@
+#include "ActiveWindow.h"
 #include "MainWindowFixture.h"
 #include "gui/main/DialogTextEditor.h"
 
@@ -80,6 +81,7 @@ TEST_F (DialogPresentation, ReturnInAStyledFieldClicksOkUnlessItIsDisabled)
     dialog->onButton1Clicked = [&] { ++okClicks; return false; };
     m.showOverlay (wrap (std::move (dialog), m));
 
+    activewindow::activate (m);
     editortest::focus (nameDialog->name);
     editortest::typeText (nameDialog->name, "Groove");
     EXPECT_EQ (nameDialog->name.getText(), "Groove");
@@ -87,12 +89,14 @@ TEST_F (DialogPresentation, ReturnInAStyledFieldClicksOkUnlessItIsDisabled)
     EXPECT_TRUE (editortest::pumpUntil ([&] { return okClicks == 1; }));
 
     nameDialog->getButton1().setEnabled (false);
+    activewindow::activate (m);
     editortest::pressKey (nameDialog->name, juce::KeyPress (juce::KeyPress::returnKey));
     editortest::pumpMessages (50);
     EXPECT_EQ (okClicks, 1);
 
     // Escape cancels and closes, and clears the about flag with it.
     m.aboutDialogOpen = true;
+    activewindow::activate (m);
     editortest::pressKey (nameDialog->name, juce::KeyPress (juce::KeyPress::escapeKey));
     ASSERT_TRUE (editortest::pumpUntil ([&] { return m.getOverlay() == nullptr; }));
     EXPECT_FALSE (m.aboutDialogOpen);

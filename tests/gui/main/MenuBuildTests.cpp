@@ -2,6 +2,7 @@
 #include "gui/framework/HelpComponent.h"
 #include "gui/framework/UserGuide.h"
 #include "gui/main/ColourSchemePopupMenuItem.h"
+#include "gui/main/MainComponent.h"
 #include "gui/main/SettingsMenu.h"
 #include "gui/main/TogglePopupMenuItem.h"
 #include "gui/main/TuningMenu.h"
@@ -318,6 +319,54 @@ TEST_F (SettingsMenuTest, SyncInstancesLeavesExactlyOneMenu)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     ASSERT_EQ (shown, 2);
     EXPECT_FALSE (processor.isInstanceSyncEnabled());
+    EXPECT_EQ (modal.getNumModalComponents(), 1);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    editortest::pumpMessages (20);
+}
+
+TEST_F (SettingsMenuTest, AnotherEditorsMenuOutlivesThisOnesMenusAndWindow)
+{
+    CorvalinAudioProcessor otherProcessor;
+    editortest::OpenEditor otherEditor (otherProcessor);
+    auto& mine = *editor->getMainComponent();
+    auto& theirs = *otherEditor->getMainComponent();
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    auto menusIn = [&modal] (const juce::Component& window)
+    {
+        std::vector<juce::Component*> menus;
+        for (int i = 0; i < modal.getNumModalComponents(); ++i)
+            if (window.isParentOf (modal.getModalComponent (i)))
+                menus.push_back (modal.getModalComponent (i));
+        return menus;
+    };
+
+    editortest::click (theirs.tuningButton);
+    ASSERT_EQ (menusIn (theirs).size(), 1u);
+
+    // This editor's settings menu opens over it (a click here would close it first, as any
+    // click outside a menu does); switching "Sync Instances" shows a fresh one.
+    mine.showBurgerMenu();
+    const auto firstMenu = menusIn (mine);
+    ASSERT_EQ (firstMenu.size(), 1u);
+    TogglePopupMenuItem* sync = nullptr;
+    std::function<void (juce::Component&)> search = [&] (juce::Component& c)
+    {
+        if (auto* row = dynamic_cast<TogglePopupMenuItem*> (&c); row != nullptr && row->getText() == "Sync Instances")
+            sync = row;
+        for (auto* child : c.getChildren())
+            search (*child);
+    };
+    search (*firstMenu.front());
+    ASSERT_NE (sync, nullptr);
+    editortest::click (*sync);
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return menusIn (mine).size() == 1 && menusIn (mine) != firstMenu; }));
+    EXPECT_EQ (menusIn (theirs).size(), 1u);
+
+    // Closing this editor closes its menu, not theirs.
+    editor.close();
+    editortest::pumpMessages (30);
+    EXPECT_EQ (menusIn (theirs).size(), 1u);
     EXPECT_EQ (modal.getNumModalComponents(), 1);
 
     juce::PopupMenu::dismissAllActiveMenus();

@@ -115,9 +115,14 @@ TEST_F (DialogTest, ReturnRunsTheFirstButtonEscapeTheSecondAndBothClose)
         EXPECT_EQ (clicks.second, c.second) << c.key;
     }
 
-    // Other keys are not the overlay's business.
-    auto another = show (std::make_unique<Dialog> ("Title", "OK", "Cancel"));
-    EXPECT_FALSE (another->keyPressed (juce::KeyPress ('a')));
+    // Other keys are swallowed too: nothing behind the dialog may act on them.
+    Clicks untouched;
+    auto another = showCounting (untouched);
+    for (const auto& key : { juce::KeyPress ('a'), juce::KeyPress (juce::KeyPress::spaceKey), juce::KeyPress (juce::KeyPress::tabKey) })
+        EXPECT_TRUE (another->keyPressed (key)) << key.getTextDescription();
+    editortest::pumpMessages (30);
+    EXPECT_NE (another.get(), nullptr);
+    EXPECT_EQ (untouched.first + untouched.second, 0);
 }
 
 TEST_F (DialogTest, FirstButtonReturningFalseKeepsTheDialog)
@@ -133,12 +138,24 @@ TEST_F (DialogTest, FirstButtonReturningFalseKeepsTheDialog)
     EXPECT_TRUE (overlay->isVisible());
 }
 
-TEST_F (DialogTest, EscapeWithoutSecondButtonDoesNothing)
+TEST_F (DialogTest, EscapeWithoutSecondButtonClosesUnlessTheDialogObjects)
 {
-    auto overlay = show (std::make_unique<Dialog> ("Title", "OK", ""));
-    EXPECT_TRUE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    editortest::pumpMessages (50);
-    EXPECT_NE (overlay.get(), nullptr);
+    // It asks first, as a click outside does: a dialog holding unsaved work may refuse.
+    for (const bool allowed : { false, true })
+    {
+        int asked = 0, firstClicks = 0;
+        auto dialog = std::make_unique<Dialog> ("Title", "OK", "");
+        dialog->onButton1Clicked = [&] { ++firstClicks; return true; };
+        auto overlay = show (std::move (dialog));
+        overlay->onDismissRequested = [&] { ++asked; return allowed; };
+
+        EXPECT_TRUE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        editortest::pumpMessages (50);
+        EXPECT_EQ (asked, 1);
+        EXPECT_EQ (overlay.get() == nullptr, allowed) << allowed;
+        EXPECT_EQ (firstClicks, 0);
+        delete overlay.get();
+    }
 }
 
 TEST_F (DialogTest, ClickOnTheDimmedAreaClosesWithoutTheSecondAction)
@@ -158,7 +175,7 @@ TEST_F (DialogTest, OverlayThatCannotBeDismissedIgnoresEscapeAndOutsideClicks)
     Clicks clicks;
     auto overlay = showCounting (clicks, true, false);
 
-    EXPECT_FALSE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_TRUE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); // swallowed, still
     overlay->mouseDown (editortest::makeMouseEvent (*overlay, { 5.0f, 5.0f }));
     editortest::pumpMessages (50);
     EXPECT_NE (overlay.get(), nullptr);
