@@ -248,6 +248,23 @@ void HarmonyEditorDialog::onPresetPicked()
         return;
 
     const auto name = presetList.getText();
+    if (state.hasUnsavedChords())
+    {
+        // Until the user answers, the list keeps naming what the slots hold.
+        selectPresetInList (state.presetName);
+        askBeforeDiscarding ([this, name]
+        {
+            selectPresetInList (name);
+            loadPresetIntoSlots (name);
+        });
+        return;
+    }
+
+    loadPresetIntoSlots (name);
+}
+
+void HarmonyEditorDialog::loadPresetIntoSlots (const juce::String& name)
+{
     juce::String id;
     std::vector<std::vector<int>> chords;
 
@@ -421,7 +438,7 @@ bool HarmonyEditorDialog::confirmClose()
 
     if (state.hasUnsavedChords())
     {
-        askBeforeDiscarding();
+        askBeforeDiscarding ([this] { discardAndClose(); });
         return false;
     }
 
@@ -430,7 +447,7 @@ bool HarmonyEditorDialog::confirmClose()
     return true;
 }
 
-void HarmonyEditorDialog::askBeforeDiscarding()
+void HarmonyEditorDialog::askBeforeDiscarding (std::function<void()> discard)
 {
     // The question takes the place of a save dialog that may be open: a "Select" waiting for
     // that save is called off with it.
@@ -440,9 +457,9 @@ void HarmonyEditorDialog::askBeforeDiscarding()
                                                    "Discard", "Keep Editing");
     dialog->setSize (nestedMessageWidth, nestedMessageHeight);
     fitInside (*dialog);
-    dialog->onButton1Clicked = [this]
+    dialog->onButton1Clicked = [discard = std::move (discard)]
     {
-        discardAndClose();
+        discard();
         return true;
     };
     showNestedDialog (std::move (dialog));

@@ -82,6 +82,7 @@ private:
     void selectPresetInList (const juce::String& name);
 
     void onPresetPicked();
+    void loadPresetIntoSlots (const juce::String& name);
     void onKeyboardSelectionChanged();
     void onGraphClicked (int index);
     void onSlotClicked (int index);
@@ -98,7 +99,8 @@ private:
                       const std::vector<std::vector<int>>& chords);
     juce::String chooseIdForSave (const juce::String& name) const;
     void deletePresetBeingEdited();
-    void askBeforeDiscarding();
+    // Asks whether unsaved chords may go; `discard` runs when the user says yes.
+    void askBeforeDiscarding (std::function<void()> discard);
     void discardAndClose();
 
     // Shows a dialog over this editor only, given a picture of the editor to blur behind it.

@@ -242,4 +242,33 @@ TEST_F (HarmonyEditorDialogTest, UnsavedChordsGoOnlyWhenTheUserDiscardsThem)
     editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_TRUE (editorClosed());
 }
+TEST_F (HarmonyEditorDialogTest, PickingAnotherPresetOverUnsavedChordsAsksFirst)
+{
+    ASSERT_TRUE (HarmonyPresetWriter::save ("Good", "custom_1", { { 0 }, { 7 } }).wasOk());
+    state.clear();
+    auto& editor = open();
+    play (editor, { 0, 4, 7 });
+
+    // "Keep Editing": the slots and the list stay as they were.
+    pick (editor, "Good");
+    editortest::pumpMessages (30);
+    ASSERT_NE (editor.getNestedOverlay(), nullptr);
+    EXPECT_EQ (titleOf (*editor.getNestedOverlay()->getDialog()), "Unsaved Chords");
+    EXPECT_EQ (editor.getPresetList().getText(), "");
+    editortest::click (editor.getNestedOverlay()->getDialog()->getButton2());
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500));
+    EXPECT_EQ (slotNotes (editor, 0), (std::vector<int> { 0, 4, 7 }));
+    EXPECT_EQ (editor.getPresetList().getText(), "");
+
+    // "Discard": the picked preset fills the slots and is named in the list.
+    pick (editor, "Good");
+    editortest::pumpMessages (30);
+    ASSERT_NE (editor.getNestedOverlay(), nullptr);
+    editortest::click (editor.getNestedOverlay()->getDialog()->getButton1());
+    editortest::pumpMessages (30);
+    EXPECT_FALSE (editorClosed());
+    EXPECT_EQ (editor.getPresetList().getText(), "Good");
+    EXPECT_EQ (slotNotes (editor, 0), (std::vector<int> { 0 }));
+    EXPECT_EQ (slotNotes (editor, 1), (std::vector<int> { 7 }));
+}
 } // namespace
