@@ -118,6 +118,7 @@ public:
     std::atomic<bool> playing { false };        // written under engineMutex, read by the editor
     std::atomic<int> currentDivision { -1 };    // audio thread -> editor timers
     std::atomic<bool> hostPlaying { false };    // audio thread -> play button
+    bool followedHostLastBlock = false;         // audio thread only
     std::atomic<int> pendingMidiTonic { -1 };   // audio thread -> processor timer (exchange)
     bool manualStart = false;                   // under engineMutex (play button, process)
     bool playPhraseNowRequested = false;        // under engineMutex (melody panel, process)
@@ -176,7 +177,8 @@ private:
     void applyMidiTonic (int midiTonic);
     void transposeFrozenLoop (int diff, const std::array<int, 64>& selected, int count);
     int nearestNoteInChord (int note, const std::vector<int>& chord) const;
-    void followHost (const HostPosition& position);
+    // `resumed`: the previous block did not follow the host (sync was off, or no play head).
+    void followHost (const HostPosition& position, bool resumed);
     void handleTransitions (juce::MidiBuffer& hostMidi);
     void endSoundingNotes (juce::MidiBuffer& hostMidi);
     void runPulses (const HostPosition* position, double sampleRate);

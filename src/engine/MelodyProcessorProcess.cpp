@@ -72,11 +72,13 @@ void MelodyProcessor::processAtPosition (juce::AudioBuffer<float>& buffer, juce:
     updatePhraseGenerator();
 
     const HostPosition* position = nullptr;
-    if (dawSync.load() && host != nullptr)
+    const bool followingHost = dawSync.load() && host != nullptr;
+    if (followingHost)
     {
         position = host;
-        followHost (*host);
+        followHost (*host, ! followedHostLastBlock);
     }
+    followedHostLastBlock = followingHost;
 
     handleTransitions (hostMidi);
 
@@ -295,7 +297,7 @@ void MelodyProcessor::applyMidiTonic (int midiTonic)
 }
 
 //==============================================================================
-void MelodyProcessor::followHost (const HostPosition& position)
+void MelodyProcessor::followHost (const HostPosition& position, bool resumed)
 {
     hostBpmValid = position.hasBpm && std::isfinite (position.bpm) && position.bpm > 0.0;
     if (hostBpmValid)
@@ -311,8 +313,23 @@ void MelodyProcessor::followHost (const HostPosition& position)
     const bool hostIsPlaying = position.playing;
     const bool hostIsRecording = position.recording;
 
-    // Only this thread writes hostPlaying: a store when it changes, not a locked exchange per block.
     const bool nowPlaying = hostIsPlaying || hostIsRecording;
+
+    // While sync was off nobody watched the host, so what hostPlaying says may be stale. Following
+    // it again joins a host that plays; a stopped host leaves the play button's playback alone.
+    if (resumed)
+    {
+        hostPlaying.store (nowPlaying);
+        if (nowPlaying)
+        {
+            manualStart = false;
+            if (! playing.load())
+                startPlayback();
+        }
+        return;
+    }
+
+    // Only this thread writes hostPlaying: a store when it changes, not a locked exchange per block.
     if (hostPlaying.load (std::memory_order_relaxed) == nowPlaying)
         return;
     hostPlaying.store (nowPlaying);

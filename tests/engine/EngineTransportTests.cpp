@@ -206,6 +206,56 @@ TEST (EngineTransport, PlayButtonRunsTheOwnClockUntilTheHostStarts)
     }
 }
 
+// While sync is off the engine does not watch the host. Switching it back on while the host
+// plays joins the host at once; while the host is stopped, playback started by the play button
+// goes on.
+TEST (EngineTransport, SyncSwitchedBackOnJoinsAHostThatPlaysAndSparesTheOwnPlayback)
+{
+    EngineFixture f;
+    setUpHostSync (f);
+    HostTransport host;
+    NoteBalance balance;
+
+    runHost (f, host, 22050, 441, true, &balance);
+    ASSERT_TRUE (f.engine->playing.load());
+    f.setShared (IDs::dawSync, false);
+    f.stop();
+    runHost (f, host, 22050, 441, true, &balance);
+    ASSERT_FALSE (f.engine->playing.load());
+
+    f.setShared (IDs::dawSync, true);
+    const auto rejoinedAt = f.position;
+    const auto hostSampleAtRejoin = host.samples;
+    runHost (f, host, 22050, 441, true, &balance);
+    EXPECT_TRUE (f.engine->playing.load());
+    EXPECT_FALSE (f.manualStart());
+    std::vector<std::int64_t> following;
+    for (auto t : f.noteOnTimes())
+        if (t >= rejoinedAt)
+            following.push_back (t - rejoinedAt + hostSampleAtRejoin);
+    ASSERT_GE (following.size(), 3u) << "the engine joined the playing host";
+    for (auto t : following)
+    {
+        const auto pulse = (double) t / 5512.5; // on the host's sixteenths
+        EXPECT_NEAR (pulse, std::round (pulse), 1.0 / 5512.5) << t;
+    }
+
+    // Sync off, the host stops unseen, the play button starts the own clock; sync back on with the
+    // host still stopped leaves that playback alone.
+    f.setShared (IDs::dawSync, false);
+    runHost (f, host, 4410, 441, false, &balance);
+    f.start();
+    f.setShared (IDs::dawSync, true);
+    runHost (f, host, 4410, 441, false, &balance);
+    EXPECT_TRUE (f.engine->playing.load());
+    EXPECT_TRUE (f.manualStart());
+
+    f.stop();
+    runHost (f, host, 441, 441, false, &balance);
+    EXPECT_EQ (balance.sounding, 0);
+    EXPECT_EQ (balance.unmatchedOffs, 0);
+}
+
 TEST (EngineTransport, StaysOnTheGridForTenMinutes)
 {
     for (bool samplesOnly : { true, false })
