@@ -87,9 +87,10 @@ bool AccessibleSliderThumb::keyPressed (const juce::KeyPress& key)
 
 std::unique_ptr<juce::AccessibilityHandler> AccessibleSliderThumb::createAccessibilityHandler()
 {
+    // A read-only box (the keyboard range's) only shows the value: it has no editor to open.
     auto showEditor = [this]
     {
-        if (slider.getTextBoxPosition() != juce::Slider::NoTextBox)
+        if (slider.getTextBoxPosition() != juce::Slider::NoTextBox && slider.isTextBoxEditable())
             slider.showTextBox();
     };
 

@@ -2,6 +2,7 @@
 
 #include "gui/panels/CorvalinControls.h"
 #include "gui/panels/KeyboardRangeComponent.h"
+#include "gui/panels/MelodyControls.h"
 
 #include <gtest/gtest.h>
 
@@ -60,5 +61,48 @@ TEST_F (ControlPanelAccessibilityTest, GroupsCarryTheirStatusTextsAndThumbsTheir
         EXPECT_EQ (handler->getTitle(), t.title);
         EXPECT_EQ (handler->getValueInterface()->getCurrentValueAsString(), t.spoken);
     }
+}
+} // namespace
+
+namespace
+{
+juce::Label* textBoxOf (juce::Slider& slider)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+    return nullptr;
+}
+
+// Assistive technology's "show menu" on a thumb opens the slider's text box for typing only
+// where the box takes typing: the keyboard range's box only shows the range.
+TEST_F (ControlPanelAccessibilityTest, ShowMenuOnAThumbOpensOnlyATextBoxThatTakesTyping)
+{
+    KeyboardRangeComponent range ("corvalinRangeBottom", "corvalinRangeTop", processor);
+    range.setSize (800, 105);
+    editortest::moveTo (range);
+    auto* rangeBox = textBoxOf (range.rangeSlider);
+    ASSERT_NE (rangeBox, nullptr);
+    auto* rangeThumb = range.thumbAccessibility->minThumb.getAccessibilityHandler();
+    ASSERT_NE (rangeThumb, nullptr);
+    EXPECT_TRUE (rangeThumb->getActions().invoke (juce::AccessibilityActionType::showMenu));
+    editortest::pumpMessages (10);
+    EXPECT_FALSE (rangeBox->isBeingEdited());
+
+    MelodyControls melody (processor);
+    melody.setSize (650, 160);
+    editortest::moveTo (melody);
+    auto* lengthBox = textBoxOf (melody.phraseLengthSlider);
+    ASSERT_NE (lengthBox, nullptr);
+    auto* lengthThumb = melody.phraseLengthAccessibility->maxThumb.getAccessibilityHandler();
+    ASSERT_NE (lengthThumb, nullptr);
+    EXPECT_TRUE (lengthThumb->getActions().invoke (juce::AccessibilityActionType::showMenu));
+    editortest::pumpMessages (10);
+    ASSERT_TRUE (lengthBox->isBeingEdited());
+    editortest::typeText (*lengthBox, "3-5");
+    editortest::pressKey (*lengthBox, juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! lengthBox->isBeingEdited(); }));
+    EXPECT_EQ (melody.phraseLengthSlider.getMinValue(), 3.0);
+    EXPECT_EQ (melody.phraseLengthSlider.getMaxValue(), 5.0);
 }
 } // namespace
