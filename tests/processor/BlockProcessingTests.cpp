@@ -271,6 +271,16 @@ struct LoopingProcessor
         return notes;
     }
 
+    // The frozen loop plays `notes` now, and again after the timer's write-back and another
+    // unrelated parameter change.
+    void expectPlaysBeforeAndAfterTheWriteBack (const std::vector<int>& notes)
+    {
+        EXPECT_EQ (playPass(), notes);
+        pumpMessages (80);
+        set ("velocityRangeTop", 110.0f);
+        EXPECT_EQ (playPass(), notes);
+    }
+
     std::vector<float> divisionPitches() const
     {
         std::vector<float> values;
@@ -293,11 +303,7 @@ TEST (BlockProcessing, FrozenLoopKeepsItsTransposedNotesWhenAParameterChangesAtO
     p.playPass();
     p.set ("velocityRangeBottom", 50.0f);
 
-    const auto transposed = LoopingProcessor::transposed (frozen, 2);
-    EXPECT_EQ (p.playPass(), transposed);
-    pumpMessages (80);
-    p.set ("velocityRangeTop", 110.0f);
-    EXPECT_EQ (p.playPass(), transposed);
+    p.expectPlaysBeforeAndAfterTheWriteBack (LoopingProcessor::transposed (frozen, 2));
 }
 
 // A frozen state restored while the tonic in force differs from the document's (the newer
@@ -317,11 +323,7 @@ TEST (BlockProcessing, RestoredFrozenLoopMovesToTheTonicInForce)
     pumpMessages (80);
     EXPECT_EQ (p.divisionPitches(), savedPitches);
 
-    const auto transposed = LoopingProcessor::transposed (frozen, 2);
-    EXPECT_EQ (p.playPass(), transposed);
-    pumpMessages (80);
-    p.set ("velocityRangeTop", 110.0f);
-    EXPECT_EQ (p.playPass(), transposed);
+    p.expectPlaysBeforeAndAfterTheWriteBack (LoopingProcessor::transposed (frozen, 2));
 }
 
 // A host may save before the message thread's next tick has handed a frozen transposition to the
