@@ -84,18 +84,23 @@ TEST_F (RadialGraphTest, OnlyAChangedNoteRepaintsItsCircle)
     auto& circle = graph.getCircle (0);
     circle.setComponentEffect (&counter);
     editortest::pumpUntil ([&] { return counter.paints > 0; }, 1000);
-    // The window's own exposure can repaint it again a little later on a busy machine: start
-    // counting once it has stayed still for a while.
-    for (int tries = 0; tries < 20; ++tries)
+
+    // A repaint can reach the screen in more than one pass on a busy machine (the window's own
+    // exposure, a change painted over two frames): every count starts once the window is still.
+    const auto settle = [&]
     {
-        counter.paints = 0;
-        editortest::pumpMessages (150);
-        if (counter.paints == 0)
-            break;
-    }
+        for (int tries = 0; tries < 20; ++tries)
+        {
+            counter.paints = 0;
+            editortest::pumpMessages (100);
+            if (counter.paints == 0)
+                return;
+        }
+    };
 
     const auto paintsAfter = [&] (auto&& change)
     {
+        settle();
         counter.paints = 0;
         change();
         editortest::pumpUntil ([&] { return counter.paints > 0; }, 300);
