@@ -295,6 +295,7 @@ GridState GridComponent::readStoredState() const
 
 void GridComponent::takeStoredState()
 {
+    editOnItsWay = false;
     setGridState (readStoredState(), false);
 }
 
@@ -349,7 +350,10 @@ void GridComponent::setGridState (const GridState& state, bool notify)
     resized();
     repaint();
     if (notify)
+    {
+        editOnItsWay = true;
         sendChangeMessage();
+    }
 }
 
 void GridComponent::createRowLabels()

@@ -43,6 +43,8 @@ public:
     GridState readStoredState() const;
     // Takes that, without announcing it.
     void takeStoredState();
+    // An edit is sent to the container and not yet written back (for at most one message turn).
+    bool hasEditOnItsWay() const noexcept { return editOnItsWay; }
     void setNumColumns (int n);
     void updateButtonVisibility();
     void createRowLabels();
@@ -123,6 +125,7 @@ public:
     std::function<void (const juce::String&)> onAnnouncement;
 
 private:
+    bool editOnItsWay = false; // set by an edit, cleared once it is written back
     ControlPanelLookAndFeel lookAndFeel;
     std::shared_ptr<UIFonts> fonts;
     std::shared_ptr<Style> style;

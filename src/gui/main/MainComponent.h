@@ -24,6 +24,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class DirtyStateListener;
 class ControlPanelLookAndFeel;
@@ -152,6 +154,8 @@ private:
 
     bool rebuildingClaveAndSwing = false; // the rebuild writes the state, whose refresh asks again
     PendingSelectorPicks pendingPicks;    // selectors whose pick has not reached its handler yet
+    // The cells and displacement the state refresh last gave the grid.
+    std::optional<std::pair<CellGrid, int>> patternHandedOver;
 
     CorvalinAudioProcessor& processor;
     CustomLookAndFeel customLookAndFeel;

@@ -109,7 +109,15 @@ void MainComponent::refreshFromSharedState()
     gridState.fixedEndingPosition = processor.parameterState.state.getProperty (IDs::fixedEndingPosition, 0);
     gridState.fixedBeginningPosition = processor.parameterState.state.getProperty (IDs::fixedBeginningPosition, 0);
     gridState.mutedColumns = getMutedColumns (processor.parameterState);
-    gridContainer.grid.setGridState (gridState, false);
+    // A grid edit is written back one message turn after it was made. A refresh meanwhile that
+    // finds the pattern as it last handed it over came from a write of something else (the
+    // host's tempo, say): it leaves the edit alone. A changed pattern (a paste, a preset) wins.
+    // (Markers and mutes live in the parameter tree, which the grid follows itself.)
+    auto& grid = gridContainer.grid;
+    const auto pattern = std::make_pair (gridState.cells, gridState.rhythmicDisplacement);
+    if (! (grid.hasEditOnItsWay() && patternHandedOver == pattern))
+        grid.setGridState (gridState, false);
+    patternHandedOver = pattern;
     gridContainer.grid.setCurrentDivision (engine.currentDivision.load(), engine.playing.load());
 
     // Divisions, clave and swing. A value that is not stored (or not offered) shows nothing

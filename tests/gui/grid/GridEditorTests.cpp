@@ -578,3 +578,29 @@ TEST_F (GridEditorTest, ClearingTheLengthLeavesNoCellsAndNoAccentButtons)
     settle();
     EXPECT_EQ (shownSliders(), 16);
 }
+
+namespace
+{
+// The grid writes an edit back one message turn after the click. A write of something else in
+// between (the host's tempo arrives this way, often while the host ramps it) refreshes the window:
+// the click must survive it and be written, and a real change of the pattern must still win.
+TEST_F (GridEditorTest, AClickSurvivesAnUnrelatedWriteBeforeItIsStoredAndARealChangeStillWins)
+{
+    const auto before = processor.getSharedState().getCellStates();
+    editortest::click (grid().gridCells, cell (0, 0));
+    const auto clicked = grid().gridState.cells;
+    ASSERT_NE (clicked, before) << "the click chose a chord";
+
+    processor.getSharedState().state.setProperty (IDs::dawBpm, 97.0, nullptr);
+    EXPECT_EQ (grid().gridState.cells, clicked) << "the refresh left the edit alone";
+    settle();
+    EXPECT_EQ (processor.getSharedState().getCellStates(), clicked);
+
+    // A pattern that changes under a click on its way (a paste, a preset) is what is kept.
+    editortest::click (grid().gridCells, cell (1, 4));
+    processor.getSharedState().state.setProperty (IDs::cellStates, "", nullptr);
+    settle();
+    EXPECT_EQ (grid().gridState.cells, processor.getSharedState().getCellStates());
+    EXPECT_EQ (processor.getSharedState().state.getProperty (IDs::cellStates).toString(), "");
+}
+} // namespace
