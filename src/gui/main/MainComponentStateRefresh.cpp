@@ -138,52 +138,33 @@ void MainComponent::refreshFromSharedState()
         }
     }
 
-    if (pendingPicks.mayRefresh (Picks::divisions, divisionsSelector))
+    pendingPicks.refresh (Picks::divisions, divisionsSelector, [&]
     {
         divisionsSelector.setSelectedId (divisions.isNotEmpty() ? divisionNames.indexOf (divisions) + 1 : 0,
                                          juce::dontSendNotification);
-        pendingPicks.refreshed (Picks::divisions, divisionsSelector);
-    }
+    });
 
-    if (claveSelector != nullptr && pendingPicks.mayRefresh (Picks::clave, *claveSelector))
-    {
-        showClaveInSelector (*claveSelector, shared.getClave());
-        pendingPicks.refreshed (Picks::clave, *claveSelector);
-    }
+    if (claveSelector != nullptr)
+        pendingPicks.refresh (Picks::clave, *claveSelector, [&] { showClaveInSelector (*claveSelector, shared.getClave()); });
 
-    if (swingSelector != nullptr && pendingPicks.mayRefresh (Picks::swing, *swingSelector))
-    {
-        showSwingAndMakeItFit();
-        pendingPicks.refreshed (Picks::swing, *swingSelector);
-    }
+    if (swingSelector != nullptr)
+        pendingPicks.refresh (Picks::swing, *swingSelector, [this] { showSwingAndMakeItFit(); });
 
     shakerButton.setToggleState (shared.getShaker(), juce::dontSendNotification);
     dawSyncButton.setToggleState (dawSync, juce::dontSendNotification);
 
-    if (pendingPicks.mayRefresh (Picks::harmony, harmonySelector))
-    {
-        selectHarmonyItem (shared.getHarmonicTypeId());
-        pendingPicks.refreshed (Picks::harmony, harmonySelector);
-    }
+    pendingPicks.refresh (Picks::harmony, harmonySelector, [&] { selectHarmonyItem (shared.getHarmonicTypeId()); });
 
     auto& presetBox = presetSelector.comboBox;
     const auto userPreset = presetload::isUserPresetLoaded (shared);
 
-    if (pendingPicks.mayRefresh (Picks::preset, presetBox))
-    {
-        presetBox.showLoadedPreset (shared.getPreset(), shared.isDirty(), userPreset);
-        pendingPicks.refreshed (Picks::preset, presetBox);
-    }
+    pendingPicks.refresh (Picks::preset, presetBox, [&] { presetBox.showLoadedPreset (shared.getPreset(), shared.isDirty(), userPreset); });
 
     // Only a user preset has a file to delete; of a factory preset and a user file with the
     // same name, the one loaded counts.
     deletePresetButton.setEnabled (userPreset);
 
-    if (pendingPicks.mayRefresh (Picks::tonic, tonicSelector))
-    {
-        tonicSelector.setSelectedId (shared.getTonic() + 1, juce::dontSendNotification);
-        pendingPicks.refreshed (Picks::tonic, tonicSelector);
-    }
+    pendingPicks.refresh (Picks::tonic, tonicSelector, [&] { tonicSelector.setSelectedId (shared.getTonic() + 1, juce::dontSendNotification); });
 
     updateTuningButtonText();
     tempoMultiplierSelector.setEnabled (dawSync);
@@ -197,11 +178,8 @@ void MainComponent::refreshFromSharedState()
         // The host's tempo times the playback rate; the slider's handler stores it, rounded.
         const auto rate = shared.getTempoMultiplier();
 
-        if (pendingPicks.mayRefresh (Picks::tempoMultiplier, tempoMultiplierSelector))
-        {
-            tempoMultiplierSelector.setText (rate, juce::dontSendNotification);
-            pendingPicks.refreshed (Picks::tempoMultiplier, tempoMultiplierSelector);
-        }
+        pendingPicks.refresh (Picks::tempoMultiplier, tempoMultiplierSelector,
+                              [&] { tempoMultiplierSelector.setText (rate, juce::dontSendNotification); });
 
         bpmSlider.setValue (parseRate (rate) * shared.getDawBpm(), juce::sendNotificationAsync);
     }

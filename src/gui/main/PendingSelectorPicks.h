@@ -28,10 +28,16 @@ public:
         numSelectors
     };
 
-    // Whether the refresh may set the box now. When not, a later refresh is wanted.
-    bool mayRefresh (Selector which, const juce::ComboBox& box);
-    // The refresh has set the box.
-    void refreshed (Selector which, const juce::ComboBox& box);
+    // Runs `show` (which sets the box) unless a pick is on its way to the box.
+    template <typename Show>
+    void refresh (Selector which, const juce::ComboBox& box, Show&& show)
+    {
+        if (! mayRefresh (which, box))
+            return;
+        show();
+        refreshed (which, box);
+    }
+
     // The box's handler runs: its pick has arrived, and what the box shows now is the baseline.
     void arrived (Selector which, const juce::ComboBox& box) { refreshed (which, box); }
     // The box was replaced by a new one: nothing is known about it.
@@ -52,6 +58,11 @@ public:
     void laterRefreshDone() noexcept { laterRefreshRunning = false; }
 
 private:
+    // Whether the refresh may set the box now. When not, a later refresh is wanted.
+    bool mayRefresh (Selector which, const juce::ComboBox& box);
+    // The refresh has set the box.
+    void refreshed (Selector which, const juce::ComboBox& box);
+
     struct Shown
     {
         int id = 0;

@@ -6,7 +6,6 @@
 #include "gui/framework/UserGuide.h"
 #include "music/Identifiers.h"
 #include "processor/CorvalinAudioProcessor.h"
-#include "processor/PresetFileAccess.h"
 
 namespace
 {
@@ -50,24 +49,9 @@ bool SettingsMenu::pasteSettings (CorvalinAudioProcessor& processor)
 {
     const auto text = juce::SystemClipboard::getTextFromClipboard();
 
-    // JUCE's parser takes a cut-off document as far as it goes, and the state would then fill
-    // the missing values with defaults: only a complete document may replace the settings.
-    if (! isCompleteXmlDocument (text))
-        return false;
-
+    // The state reads outside text only when it is well-formed throughout, so a document cut off
+    // on the clipboard replaces nothing.
     return processor.getSharedState().loadFromXmlString (text);
-}
-
-bool SettingsMenu::isCompleteXmlDocument (const juce::String& text)
-{
-    const auto xml = parseUntrustedXml (text);
-
-    if (xml == nullptr)
-        return false;
-
-    const auto trimmed = text.trimEnd();
-    return trimmed.endsWith ("</" + xml->getTagName() + ">")
-        || (trimmed.endsWith ("/>") && xml->getNumChildElements() == 0);
 }
 
 juce::PopupMenu SettingsMenu::build (CorvalinAudioProcessor& processor, const Actions& actions)

@@ -31,6 +31,4 @@ struct SettingsMenu
     static void copySettings (CorvalinAudioProcessor& processor);
     static bool pasteSettings (CorvalinAudioProcessor& processor);
 
-    // Whether the text is a whole XML document, not one cut off before its root element closes.
-    static bool isCompleteXmlDocument (const juce::String& text);
 };
