@@ -69,8 +69,7 @@ TEST (BlockProcessing, HarmonyEditorInputReachesTheInputKeyboard)
     juce::AudioBuffer<float> buffer (2, 256);
     auto midi = notesOn ({ { 3, 64, 90 } });
     processor.processBlock (buffer, midi);
-    pumpMessages (80);
-    EXPECT_TRUE (processor.inputKeyboardState.isNoteOn (3, 64));
+    EXPECT_TRUE (pumpUntil ([&] { return processor.inputKeyboardState.isNoteOn (3, 64); }));
 }
 
 TEST (BlockProcessing, DivisionPitchReportsWaitWhileGenerateIsOff)
@@ -85,7 +84,7 @@ TEST (BlockProcessing, DivisionPitchReportsWaitWhileGenerateIsOff)
     EXPECT_FLOAT_EQ (processor.parameters.divisionPitch[3]->get(), beforeFreeze);
 
     setParameter (processor, "generate", 1.0f);
-    pumpMessages (80);
+    pumpUntil ([&] { return processor.parameters.divisionPitch[3]->get() == 0.25f; });
     EXPECT_FLOAT_EQ (processor.parameters.divisionPitch[3]->get(), 0.25f);
     DivisionPitchReport left;
     EXPECT_FALSE (processor.engine.pitchReportQueue.tryDequeue (left)) << "index 64 is dropped";

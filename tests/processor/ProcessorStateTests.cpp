@@ -209,7 +209,7 @@ TEST (ProcessorState, ColourSchemeOfARestoredStateArrivesAfterTheLoadAndDeviceSe
     EXPECT_EQ (processor.parameterState.getColourScheme(), "BurntOrange");
     EXPECT_TRUE ((bool) processor.parameterState.state[IDs::mpeEnabled]);
 
-    pumpMessages (50);
+    pumpUntil ([&] { return processor.parameterState.getColourScheme() == "SlateBlue"; });
     EXPECT_EQ (processor.parameterState.getColourScheme(), "SlateBlue");
     EXPECT_TRUE ((bool) processor.parameterState.state[IDs::mpeEnabled]);
 }

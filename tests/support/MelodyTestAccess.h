@@ -17,6 +17,8 @@ public:
     int heldMelodyNote() const { return engine.heldMelodyNote; }
     bool playPhraseNowRequested() const { return engine.playPhraseNowRequested; }
     bool muted() const { return engine.instanceMute.load(); }
+    // The accompaniment density the audio thread reads: the parameter once the engine took it.
+    int density() const { return engine.cache.corvalinDensity.load(); }
     PhraseGenerator& generator() { return engine.phraseGenerator; }
     void rehearseFirstBlock() { engine.rehearseFirstBlock(); } // message thread
     // The note fixed for a division, -1 none, -2 beyond the list. Caller holds engineMutex or

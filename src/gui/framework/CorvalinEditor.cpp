@@ -3,6 +3,7 @@
 #include "DialogOverlay.h"
 #include "EmbeddedDocuments.h"
 #include "GridColours.h"
+#include "KeyboardFocusKeeper.h"
 #include "ControlPanelLookAndFeel.h"
 #include "SettingsDialog.h"
 #include "SharedDefaultLookAndFeel.h"
@@ -74,6 +75,7 @@ CorvalinEditor::CorvalinEditor (CorvalinAudioProcessor& p)
     mainComponent->setBounds (0, 0, logicalWidth, logicalHeight);
 
     displayScale = getDisplayScale();
+    focusKeeper = std::make_unique<KeyboardFocusKeeper> (*this);
 }
 
 juce::Component* CorvalinEditor::getCacheOverlay() const noexcept
@@ -83,6 +85,7 @@ juce::Component* CorvalinEditor::getCacheOverlay() const noexcept
 
 CorvalinEditor::~CorvalinEditor()
 {
+    focusKeeper.reset();
     cancelPendingUpdate();
     stopTimer();
     if (cacheOverlay != nullptr)
@@ -91,6 +94,12 @@ CorvalinEditor::~CorvalinEditor()
     // The window goes before the look-and-feel it draws with.
     removeAllChildren();
     mainComponent.reset();
+}
+
+void CorvalinEditor::focusOfChildComponentChanged (FocusChangeType)
+{
+    if (focusKeeper != nullptr)
+        focusKeeper->windowFocusChanged();
 }
 
 float CorvalinEditor::sanitiseScaleFactor (double stored)

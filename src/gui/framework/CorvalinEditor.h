@@ -10,6 +10,7 @@ class MainComponent;
 class SharedDefaultLookAndFeel;
 class Style;
 class GridColours;
+class KeyboardFocusKeeper;
 
 // The plug-in's editor: a shell that loads the style, scales the 800 x 640 main window to its
 // own size at a fixed aspect ratio, remembers the scale, and rebuilds the main window behind a
@@ -25,6 +26,7 @@ public:
     void moved() override;
     void parentSizeChanged() override;
     void setScaleFactor (float newScale) override;
+    void focusOfChildComponentChanged (FocusChangeType) override;
 
     void applyColourSchemeChange();
     float getDisplayScale() const;
@@ -40,6 +42,7 @@ public:
     int getTransitionsStarted() const noexcept { return transitionsStarted; }
     float getCurrentScaleFactor() const noexcept { return scaleFactor; }
     juce::ComponentBoundsConstrainer& getSizeLimits() noexcept { return constrainer; }
+    KeyboardFocusKeeper* getFocusKeeper() const noexcept { return focusKeeper.get(); }
 
     static constexpr int logicalWidth = 800;
     static constexpr int logicalHeight = 640;
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<MainComponent> mainComponent;
     juce::Image snapshot;
     std::unique_ptr<CacheOverlay> cacheOverlay;
+    std::unique_ptr<KeyboardFocusKeeper> focusKeeper;
     juce::ComponentAnimator animator;
     bool transitionActive = false;
     int transitionsStarted = 0; // message thread only

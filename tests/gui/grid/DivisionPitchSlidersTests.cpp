@@ -360,7 +360,8 @@ TEST_F (PitchSlidersInEditorTest, TheLabelNamesTheNoteTheEnginePlaysAsTheKeyboar
     // hands to the engine at once.
     processor.getSharedState().setTonic (3);
     processor.parameters.corvalinDensity->setValueNotifyingHost (1.0f);
-    editortest::pumpMessages (30);
+    // The parameter tree reaches the engine on the tree's own timer, later on a loaded machine.
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return MelodyTestAccess (processor.engine).density() == 100; }));
     editortest::drag (strip(), { at (d, 0.5f), at (d, 1.3f) });
     ASSERT_FLOAT_EQ (processor.engine.oneShotDivisionPitch[(size_t) d].load(), 1.0f);
     EXPECT_EQ (label.getText(), juce::String ("Bb6"));

@@ -206,7 +206,7 @@ TEST_F (MainWindowState, AStoredSwingThatDoesNotFitTheBeatsIsReplacedInTheStateT
     pasted.setProperty (IDs::swing, "32", nullptr);
     pasted.removeProperty (IDs::lastUsed3Swing, nullptr);
     ASSERT_TRUE (shared().loadFromXmlString (pasted.toXmlString()));
-    editortest::pumpMessages (30);
+    editortest::pumpUntil ([&] { return shared().getSwing() == "111"; });
     EXPECT_EQ (shared().getSwing(), "111");
     EXPECT_EQ (swing().getText(), "1:1:1");
 

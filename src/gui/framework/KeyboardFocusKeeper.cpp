@@ -1,0 +1,88 @@
+#include "KeyboardFocusKeeper.h"
+
+#include <utility>
+
+KeyboardFocusKeeper::KeyboardFocusKeeper (juce::Component& editorToWatch) : editor (editorToWatch)
+{
+    editor.addMouseListener (this, true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+}
+
+KeyboardFocusKeeper::~KeyboardFocusKeeper()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    editor.removeMouseListener (this);
+}
+
+bool KeyboardFocusKeeper::canTakeKeys (juce::Component* component) const
+{
+    return component != nullptr && editor.isParentOf (component) && component->isShowing() && component->isEnabled()
+           && component->getWantsKeyboardFocus();
+}
+
+bool KeyboardFocusKeeper::isInOpenMenu (juce::Component& component)
+{
+    auto* modal = juce::Component::getCurrentlyModalComponent();
+    return modal != nullptr && (modal == &component || modal->isParentOf (&component));
+}
+
+juce::Component* KeyboardFocusKeeper::keyTargetOfClickOn (juce::Component& clicked) const
+{
+    if (! clicked.getMouseClickGrabsKeyboardFocus())
+        return nullptr;
+
+    // An open menu handles its own keys and clicks; a row click is a choice, not a focus move.
+    if (isInOpenMenu (clicked))
+        return nullptr;
+
+    for (auto* component = &clicked; component != nullptr && component != &editor; component = component->getParentComponent())
+        if (component->getWantsKeyboardFocus() && component->isEnabled())
+            return component;
+    return nullptr;
+}
+
+void KeyboardFocusKeeper::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == nullptr || ! e.mods.isAnyMouseButtonDown())
+        return;
+    auto* target = keyTargetOfClickOn (*e.eventComponent);
+    if (target == nullptr)
+        return;
+
+    chosen = target;
+    // While the window does not hold the X focus the click itself moved nothing; the keys come
+    // here when the window gets the focus back.
+    if (! target->hasKeyboardFocus (false))
+        target->grabKeyboardFocus();
+}
+
+void KeyboardFocusKeeper::globalFocusChanged (juce::Component* focused)
+{
+    // Called a message turn after every focus change, so after the window's own restore too.
+    if (focused == nullptr || ! editor.isParentOf (focused) || isInOpenMenu (*focused))
+        return;
+
+    if (std::exchange (windowLostKeys, false))
+    {
+        // The X focus came back and the window handed the keys to whatever had them at the loss.
+        auto* target = chosen.getComponent();
+        auto* peer = editor.getPeer();
+        if (target != focused && canTakeKeys (target) && peer != nullptr && peer->isFocused())
+        {
+            target->grabKeyboardFocus();
+            return;
+        }
+    }
+
+    // Tab, a dialog taking the keys or handing them back: the musician's or the window's choice.
+    chosen = focused;
+}
+
+void KeyboardFocusKeeper::windowFocusChanged()
+{
+    // The window's peer gives the focus up only when the X focus leaves it; the restore that
+    // follows is put right once it has happened (globalFocusChanged).
+    if (! editor.hasKeyboardFocus (true))
+        if (auto* peer = editor.getPeer(); peer != nullptr && ! peer->isFocused())
+            windowLostKeys = true;
+}

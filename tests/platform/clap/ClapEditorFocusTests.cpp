@@ -1,0 +1,220 @@
+// The editor embedded in a host's top-level window under a click-to-focus window manager, driven
+// by real X input: a click decides where the keys go, whatever the window manager does with the
+// X focus around it.
+#include <gtest/gtest.h>
+
+#include "../../host/clap/ClapTestHost.h"
+#include "X11Desktop.h"
+#include "gui/framework/CorvalinEditor.h"
+#include "gui/main/MainComponent.h"
+#include "gui/panels/harmony/HarmonyEditorDialog.h"
+#include "platform/clap/ClapPluginFactory.h"
+#include "platform/clap/ClapPluginInstance.h"
+#include "processor/CorvalinAudioProcessor.h"
+
+namespace
+{
+class EmbeddedEditorUnderWindowManager : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! desktop.problem().empty())
+            GTEST_SKIP() << desktop.problem();
+        hostWindow = desktop.createHostWindow (900, 720);
+        ASSERT_NE (hostWindow, 0u) << desktop.problem();
+
+        auto* instance = new ClapPluginInstance (ClapPluginFactory::descriptor, *host.get(),
+                                                 [] { return new CorvalinAudioProcessor(); });
+        plugin = instance->plugin();
+        ASSERT_TRUE (plugin->init (plugin));
+        gui = static_cast<const clap_plugin_gui*> (plugin->get_extension (plugin, CLAP_EXT_GUI));
+        ASSERT_NE (gui, nullptr);
+        ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+        const clap_window window { CLAP_WINDOW_API_X11, { reinterpret_cast<void*> (hostWindow) } };
+        ASSERT_TRUE (gui->set_parent (plugin, &window));
+        ASSERT_TRUE (gui->show (plugin));
+        ASSERT_TRUE (pumpUntil ([this] { return editor() != nullptr && editor()->isShowing(); }));
+        pump (300);
+    }
+
+    void TearDown() override
+    {
+        if (plugin == nullptr)
+            return;
+        if (gui != nullptr)
+            gui->destroy (plugin);
+        pump (50);
+        plugin->destroy (plugin);
+    }
+
+    CorvalinAudioProcessor& processor() const
+    {
+        return static_cast<CorvalinAudioProcessor&> (ClapPluginInstance::from (plugin).getProcessor());
+    }
+    CorvalinEditor* editor() const { return dynamic_cast<CorvalinEditor*> (processor().getActiveEditor()); }
+    MainComponent& main() const { return *editor()->getMainComponent(); }
+    SharedState& shared() const { return processor().getSharedState(); }
+
+    void pump (int milliseconds) { pumpMainThreadOf (plugin, host, milliseconds); }
+    bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 3000)
+    {
+        for (int waited = 0; ! condition(); waited += 20)
+        {
+            if (waited >= timeoutMilliseconds)
+                return false;
+            pump (20);
+        }
+        return true;
+    }
+
+    // The screen point of a position inside a component of the editor.
+    juce::Point<int> onScreen (juce::Component& component, juce::Point<float> position) const
+    {
+        int x = 0, y = 0;
+        desktop.originOf ((unsigned long) editor()->getWindowHandle(), x, y);
+        const auto inEditor = editor()->getLocalPoint (&component, position) * editor()->getDesktopScaleFactor();
+        return { x + juce::roundToInt (inEditor.x), y + juce::roundToInt (inEditor.y) };
+    }
+
+    void click (juce::Component& component, std::optional<juce::Point<float>> position = {})
+    {
+        const auto point = onScreen (component, position.value_or (component.getLocalBounds().toFloat().getCentre()));
+        desktop.click (point.x, point.y);
+        pump (150); // the window manager, the X server and the editor each have their turn
+    }
+
+    void key (const char* name, bool shift = false)
+    {
+        desktop.key (name, shift);
+        pump (150);
+    }
+
+    std::string describeFocus() const
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        const auto x = desktop.focusIsIn ((unsigned long) editor()->getWindowHandle()) ? "; X focus in the editor's window"
+                                                                                      : "; X focus elsewhere";
+        return (focused == nullptr ? std::string ("nothing has the keys")
+                                   : "the keys are with a " + std::string (typeid (*focused).name()) + " \"" + focused->getTitle().toStdString() + "\"")
+               + x;
+    }
+
+    // The row of the open list that shows this text.
+    static juce::Component* findMenuRow (const juce::String& text)
+    {
+        if (auto* menu = juce::Component::getCurrentlyModalComponent())
+            for (auto* row : menu->getChildren())
+                if (auto* handler = row->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+                    return row;
+        return nullptr;
+    }
+
+    // Opens a selector's list with a click and clicks the row of that text.
+    void pickFromList (juce::ComboBox& box, const juce::String& text)
+    {
+        click (box);
+        ASSERT_TRUE (pumpUntil ([&] { return findMenuRow (text) != nullptr; })) << text;
+        pump (300); // a list takes a click as a choice only once it has been open a moment
+        click (*findMenuRow (text));
+        ASSERT_TRUE (pumpUntil ([&] { return ! box.isPopupActive(); })) << text;
+        pump (100);
+    }
+
+    void clickCell (int row, int column)
+    {
+        auto& grid = main().gridContainer.grid;
+        click (grid, grid.getCellBounds (row, column).getCentre());
+    }
+
+    X11Desktop desktop;
+    unsigned long hostWindow = 0;
+    ClapHost host;
+    const clap_plugin* plugin = nullptr;
+    const clap_plugin_gui* gui = nullptr;
+};
+} // namespace
+
+// The keys after a click on a cell move the grid's cursor; the selectors used before keep what
+// they show, and so does the stored setting.
+TEST_F (EmbeddedEditorUnderWindowManager, GridKeysReachTheGridAfterSelectorsWereUsed)
+{
+    pickFromList (main().divisionsSelector, "16");
+    ASSERT_EQ (shared().getDivisions(), "16");
+    ASSERT_TRUE (main().divisionsSelector.hasKeyboardFocus (false)) << describeFocus();
+    auto& grid = main().gridContainer.grid;
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        clickCell (0, 2 + round);
+        const auto before = grid.getCursor();
+        key ("Right");
+        EXPECT_EQ (shared().getDivisions(), "16");
+        EXPECT_NE (grid.getCursor(), before) << "the grid's cursor did not move; " << describeFocus();
+    }
+
+    const auto tonic = shared().getTonic();
+    const auto tonicName = main().tonicSelector.getItemText ((tonic + 3) % 12);
+    pickFromList (main().tonicSelector, tonicName);
+    ASSERT_TRUE (main().tonicSelector.hasKeyboardFocus (false)) << describeFocus();
+    const auto chosenTonic = shared().getTonic();
+    ASSERT_NE (chosenTonic, tonic);
+
+    clickCell (0, 1);
+    const auto before = grid.getCursor();
+    key ("Down");
+    EXPECT_EQ (shared().getDivisions(), "16");
+    EXPECT_EQ (shared().getTonic(), chosenTonic);
+    EXPECT_NE (grid.getCursor().y, before.y);
+}
+
+// Once the custom-clave dialog has handed the keys back to the clave list, a click elsewhere
+// takes them away from it: a later Return does not open the list.
+TEST_F (EmbeddedEditorUnderWindowManager, ReturnAfterTheClaveDialogAndAClickElsewhereLeavesTheClaveList)
+{
+    pickFromList (main().divisionsSelector, "16");
+    auto* clave = main().claveSelector.get();
+    ASSERT_NE (clave, nullptr);
+    pickFromList (*clave, "Custom Clave...");
+    ASSERT_TRUE (pumpUntil ([this] { return main().getOverlay() != nullptr; }));
+    for (const auto* digit : { "3", "3", "3", "3", "2", "2" })
+        key (digit);
+    key ("Return");
+    ASSERT_TRUE (pumpUntil ([this] { return main().getOverlay() == nullptr; }));
+    const auto storedClave = shared().getClave();
+    ASSERT_EQ (storedClave, "333322");
+
+    clickCell (1, 3);
+    click (main(), juce::Point<float> (400.0f, 250.0f)); // the grid's empty space, or the window's
+    clickCell (0, 5);
+    key ("Return");
+    EXPECT_FALSE (clave->isPopupActive());
+    EXPECT_EQ (shared().getClave(), storedClave);
+    EXPECT_EQ (shared().getDivisions(), "16");
+}
+
+// In the harmony editor a clicked chord slot takes Return: it is chosen, and the editor's preset
+// list stays shut.
+TEST_F (EmbeddedEditorUnderWindowManager, ReturnOnAClickedChordSlotChoosesIt)
+{
+    main().showHarmonyEditor();
+    ASSERT_TRUE (pumpUntil ([this] { return main().getOverlay() != nullptr; }));
+    auto* dialog = dynamic_cast<HarmonyEditorDialog*> (main().getOverlay()->getDialog());
+    ASSERT_NE (dialog, nullptr);
+    pump (300);
+
+    // The preset list had the keys once; then the musician clicks a slot.
+    click (dialog->getPresetList());
+    ASSERT_TRUE (pumpUntil ([&] { return dialog->getPresetList().isPopupActive(); }));
+    key ("Escape");
+    ASSERT_TRUE (pumpUntil ([&] { return ! dialog->getPresetList().isPopupActive(); }));
+
+    auto& slot = dialog->getSlot (2);
+    click (slot, juce::Point<float> (slot.getWidth() * 0.3f, slot.getHeight() * 0.5f));
+    click (slot, juce::Point<float> (slot.getWidth() * 0.3f, slot.getHeight() * 0.5f));
+    key ("Return");
+    EXPECT_FALSE (dialog->getPresetList().isPopupActive());
+    EXPECT_TRUE (slot.hasKeyboardFocus (false));
+    EXPECT_TRUE (slot.isSelected);
+}

@@ -1,0 +1,213 @@
+#include "X11Desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+::Display* dpy (void* d) { return static_cast<::Display*> (d); }
+
+template <typename Condition>
+bool waitFor (Condition condition, int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+    return true;
+}
+} // namespace
+
+X11Desktop::X11Desktop()
+{
+    display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+    {
+        failure = "no X display (run under xvfb-run)";
+        return;
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (! XTestQueryExtension (dpy (display), &event, &error, &major, &minor))
+    {
+        failure = "the X server has no XTest extension";
+        return;
+    }
+
+    char program[] = "openbox";
+    char option[] = "--sm-disable";
+    char* argv[] = { program, option, nullptr };
+    if (posix_spawnp (&windowManager, "openbox", nullptr, nullptr, argv, environ) != 0)
+    {
+        windowManager = -1;
+        failure = "openbox is not installed (scripts/setup installs it)";
+        return;
+    }
+    if (! waitForWindowManager())
+        failure = "openbox did not start";
+}
+
+X11Desktop::~X11Desktop()
+{
+    if (display != nullptr && hostWindow != 0)
+    {
+        XDestroyWindow (dpy (display), hostWindow);
+        XSync (dpy (display), False);
+    }
+    if (windowManager > 0)
+    {
+        kill (windowManager, SIGTERM);
+        int status = 0;
+        waitpid (windowManager, &status, 0);
+    }
+    if (display != nullptr)
+        XCloseDisplay (dpy (display));
+}
+
+bool X11Desktop::waitForWindowManager()
+{
+    // A window manager that runs names its check window on the root window.
+    const auto check = XInternAtom (dpy (display), "_NET_SUPPORTING_WM_CHECK", False);
+    return waitFor ([&] {
+        int status = 0;
+        if (waitpid (windowManager, &status, WNOHANG) == windowManager)
+        {
+            windowManager = -1;
+            return true; // it exited: reported below
+        }
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const auto found = XGetWindowProperty (dpy (display), DefaultRootWindow (dpy (display)), check, 0, 1, False,
+                                               XA_WINDOW, &type, &format, &items, &after, &data) == Success
+                           && items == 1;
+        if (data != nullptr)
+            XFree (data);
+        return found;
+    }, 10000) && windowManager > 0;
+}
+
+unsigned long X11Desktop::createHostWindow (int width, int height)
+{
+    if (! failure.empty())
+        return 0;
+    auto* d = dpy (display);
+    const auto screen = DefaultScreen (d);
+    hostWindow = XCreateSimpleWindow (d, RootWindow (d, screen), 40, 40, (unsigned) width, (unsigned) height, 0,
+                                      BlackPixel (d, screen), WhitePixel (d, screen));
+    XStoreName (d, hostWindow, "Host");
+
+    // As a toolkit's top-level asks it: take the keyboard when the window manager gives it.
+    XWMHints hints {};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints (d, hostWindow, &hints);
+    auto deleteWindow = XInternAtom (d, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols (d, hostWindow, &deleteWindow, 1);
+
+    // A window manager that is still starting can miss the first map request: ask again.
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && ! shown; ++attempt)
+    {
+        XMapWindow (d, hostWindow);
+        XSync (d, False);
+        shown = waitForViewable (hostWindow);
+    }
+    if (! shown)
+    {
+        failure = "the host window was not shown";
+        return 0;
+    }
+    // Openbox focuses a new window itself; wait for it so no later focus change is a leftover.
+    waitFor ([&] { return focusIsIn (hostWindow); }, 3000);
+    return hostWindow;
+}
+
+bool X11Desktop::waitForViewable (unsigned long window)
+{
+    return waitFor ([&] {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes (dpy (display), window, &attributes) != 0 && attributes.map_state == IsViewable;
+    }, 2000);
+}
+
+unsigned long X11Desktop::focusedWindow() const
+{
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus (dpy (display), &focused, &revert);
+    return focused;
+}
+
+bool X11Desktop::focusIsIn (unsigned long window) const
+{
+    auto focused = (Window) focusedWindow();
+    auto* d = dpy (display);
+    while (focused != 0 && focused != PointerRoot)
+    {
+        if (focused == window)
+            return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (d, focused, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree (children);
+        if (parent == root)
+            return false;
+        focused = parent;
+    }
+    return false;
+}
+
+void X11Desktop::originOf (unsigned long window, int& x, int& y) const
+{
+    auto* d = dpy (display);
+    Window child = 0;
+    XTranslateCoordinates (d, window, DefaultRootWindow (d), 0, 0, &x, &y, &child);
+}
+
+void X11Desktop::moveTo (int x, int y)
+{
+    XTestFakeMotionEvent (dpy (display), -1, x, y, CurrentTime);
+    XSync (dpy (display), False);
+}
+
+void X11Desktop::click (int x, int y, int button)
+{
+    moveTo (x, y);
+    XTestFakeButtonEvent (dpy (display), (unsigned) button, True, CurrentTime);
+    XSync (dpy (display), False);
+    XTestFakeButtonEvent (dpy (display), (unsigned) button, False, CurrentTime);
+    XSync (dpy (display), False);
+}
+
+void X11Desktop::key (const char* keysymName, bool shift)
+{
+    auto* d = dpy (display);
+    const auto code = XKeysymToKeycode (d, XStringToKeysym (keysymName));
+    const auto shiftCode = XKeysymToKeycode (d, XK_Shift_L);
+    if (shift)
+        XTestFakeKeyEvent (d, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent (d, code, True, CurrentTime);
+    XTestFakeKeyEvent (d, code, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent (d, shiftCode, False, CurrentTime);
+    XSync (d, False);
+}
