@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,7 +53,14 @@ X11Desktop::X11Desktop()
     char program[] = "openbox";
     char option[] = "--sm-disable";
     char* argv[] = { program, option, nullptr };
-    if (posix_spawnp (&windowManager, "openbox", nullptr, nullptr, argv, environ) != 0)
+    // Its notes about a desktop menu it cannot find are no test's business.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init (&quiet);
+    posix_spawn_file_actions_addopen (&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const auto spawned = posix_spawnp (&windowManager, "openbox", &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy (&quiet);
+    if (spawned != 0)
     {
         windowManager = -1;
         failure = "openbox is not installed (scripts/setup installs it)";
