@@ -170,6 +170,21 @@ void MelodyProcessor::applyChordUpdate (ChordUpdate& update)
             selected[(size_t) i] = restored ? noteSelectedInChord (divisionPitchCache[(size_t) i].load(), update.chords[(size_t) i], -diff)
                                             : noteSelectedBy (divisionPitchCache[(size_t) i].load(), i);
 
+    // The frozen loop plays what each division's pitch value selects. A division whose note the
+    // engine moves gets the value that selects the new note, at once and, through the message
+    // timer, in its parameter, as a transposition does: its bit goes up before its value changes.
+    bool frozenPitchMoved = false;
+    const auto holdFrozenPitch = [this, &frozenPitchMoved] (int division, int note)
+    {
+        if (division < 0 || division >= 64 || note < 0 || note > 127)
+            return;
+        const auto value = getDivisionPitchValue (division, note);
+        transposedFrozenPitchPending.fetch_or (std::uint64_t { 1 } << division);
+        transposedFrozenPitch[(size_t) division] = value;
+        divisionPitchCache[(size_t) division] = value;
+        frozenPitchMoved = true;
+    };
+
     std::swap (chordSequence, update.chords); // the old chords stay in the command until it is returned
     const auto& oldChords = update.chords;
     chordsChanged = true;
@@ -201,6 +216,7 @@ void MelodyProcessor::applyChordUpdate (ChordUpdate& update)
 
                 entry = nearestNoteInChord (entry, chordSequence[(size_t) i]);
                 pitchReportQueue.tryEnqueue (DivisionPitchReport { i, getDivisionPitchValue (i, entry) });
+                holdFrozenPitch (i, entry);
             }
         }
     }
@@ -223,7 +239,15 @@ void MelodyProcessor::applyChordUpdate (ChordUpdate& update)
             divisionNotes[(size_t) i] = loopNotes[(size_t) (i % oldSize)];
         loopNotes.assign (divisionNotes.begin(), divisionNotes.end());
         adaptFrozenMelody (newCount);
+
+        // The new divisions' pitch values still select whatever they last did.
+        if (isFrozen)
+            for (int i = oldSize; i < newCount; ++i)
+                holdFrozenPitch (i, divisionNotes[(size_t) i]);
     }
+
+    if (frozenPitchMoved)
+        ++frozenTranspositions;
 }
 
 int MelodyProcessor::nearestNoteInChord (int note, const std::vector<int>& chord) const

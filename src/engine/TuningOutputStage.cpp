@@ -81,6 +81,19 @@ void TuningOutputStage::process (juce::MidiBuffer& midi, bool active, double ben
         {
             tuning.resetNoteTable();
             out.addEvent (message, sample);
+
+            // Every note of the channel has ended: none of them gets a note-off to map back, and
+            // the channel's bend no longer belongs to a sounding note.
+            for (int key = 0; key < 128; ++key)
+            {
+                const auto i = index (channel, key);
+                soundingCount -= noteCount[i];
+                noteCount[i] = 0;
+                outgoingKey[i] = -1;
+                retuned[i] = false;
+            }
+            retunedPerChannel[(size_t) channel - 1] = 0;
+            lastEndSample[(size_t) channel - 1] = sample;
         }
         else if (message.isPitchWheel() && channel >= 1)
         {
