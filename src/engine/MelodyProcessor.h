@@ -56,6 +56,9 @@ public:
     // only passes the tuning stage.
     void processTuningOnly (juce::MidiBuffer& hostMidi);
 
+    // A host's reset (any thread): the notes still sounding end at the start of the next block.
+    void endSoundingNotesAtNextBlock() noexcept { endNotesRequested.store (true); }
+
     // Callers hold engineMutex (the play button, and `process` itself when it follows the host).
     void startPlayback();
     void stopPlayback();
@@ -312,6 +315,7 @@ private:
     BeatLength beatLength; // at the tempo and sample rate of the last block with pulses
     std::uint32_t appliedPhraseInputsVersion = 0; // the phraseInputsVersion the generator has
     bool notesToEnd = false;      // start or stop asked for the sounding notes to end
+    std::atomic<bool> endNotesRequested { false }; // any thread sets, the audio thread clears
     int blockSize = 0;
     double hostBpm = 120.0;
     bool hostBpmValid = false;

@@ -373,6 +373,8 @@ void MelodyProcessor::followHost (const HostPosition& position, bool resumed)
 void MelodyProcessor::handleTransitions (juce::MidiBuffer& hostMidi)
 {
     bool end = std::exchange (notesToEnd, false);
+    if (endNotesRequested.exchange (false))
+        end = true;
 
     const bool isPlaying = playing.load();
     if (isPlaying != lastPlaying)

@@ -34,6 +34,12 @@ void CorvalinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     outputKeyboardEvents.push (engine.outputMidi);
 }
 
+// Any thread the host resets us on (the CLAP audio thread; VST3 when processing stops).
+void CorvalinAudioProcessor::reset()
+{
+    engine.endSoundingNotesAtNextBlock();
+}
+
 void CorvalinAudioProcessor::pauseForStateLoad (bool paused)
 {
     const juce::ScopedLock lock (getCallbackLock());

@@ -87,8 +87,10 @@ bool ClapGui::adjustSize (uint32_t& width, uint32_t& height) const
     auto bounds = juce::Rectangle<int> (0, 0, (int) juce::jmin (width, 32768u), (int) juce::jmin (height, 32768u));
     if (auto* constrainer = editor->getConstrainer())
     {
-        const auto current = editor->getBounds();
-        constrainer->checkBounds (bounds, current, juce::Rectangle<int>(), false, false, true, true);
+        // The host offers an area: the side that keeps the editor's shape inside it decides.
+        const auto ratio = constrainer->getFixedAspectRatio();
+        const bool tooWide = ratio > 0.0 && bounds.getWidth() > bounds.getHeight() * ratio;
+        constrainer->checkBounds (bounds, editor->getBounds(), juce::Rectangle<int>(), false, false, tooWide, ! tooWide);
     }
     width = (uint32_t) bounds.getWidth();
     height = (uint32_t) bounds.getHeight();
@@ -99,9 +101,14 @@ bool ClapGui::setSize (uint32_t width, uint32_t height)
 {
     if (editor == nullptr)
         return false;
+
+    // Hosts may skip adjust_size: the editor takes the closest size it can show, never one out
+    // of shape, and says whether that was the size asked for.
+    auto takenWidth = width, takenHeight = height;
+    adjustSize (takenWidth, takenHeight);
     const juce::ScopedValueSetter<bool> guard (resizingFromHost, true);
-    editor->setSize ((int) width, (int) height);
-    return true;
+    editor->setSize ((int) takenWidth, (int) takenHeight);
+    return takenWidth == width && takenHeight == height;
 }
 
 bool ClapGui::setParent (const clap_window& window)

@@ -5,8 +5,9 @@
 
 bool prepareBareX11Display()
 {
+    // Until JUCE's window system loads libX11, its X11 functions are stand-ins that return null.
     auto* x11 = juce::X11Symbols::getInstance();
-    if (x11 == nullptr)
+    if (x11 == nullptr || ! x11->loadAllSymbols())
         return false;
     static ::Display* keeper = x11->xOpenDisplay (nullptr);
     if (keeper == nullptr)
