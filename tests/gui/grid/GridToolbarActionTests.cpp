@@ -4,8 +4,6 @@
 #include "gui/main/MainComponent.h"
 #include "support/OpenEditorTest.h"
 
-#include <optional>
-
 using namespace editortest;
 
 // The grid's own buttons and the toolbar's mode and view buttons, clicked on the live editor as a
@@ -321,7 +319,6 @@ TEST_F (GridButtonTest, TheViewButtonsSwitchTheViewStoreItAndAReopenedEditorShow
     };
     const Step steps[] = { { "pitchSliders", true }, { "pitchSliders", true }, { "grid", false }, { "grid", false },
                            { "pitchSliders", true }, { "grid", false } };
-    std::optional<OpenEditor> reopened;
     for (const auto& step : steps)
     {
         SCOPED_TRACE (juce::String (step.click) + (step.sliders ? " -> sliders" : " -> grid"));
@@ -350,7 +347,7 @@ TEST_F (GridButtonTest, TheViewButtonsSwitchTheViewStoreItAndAReopenedEditorShow
 
     // A new editor opens on the stored view: the grid as left above, then the sliders.
     editor.close();
-    const auto checkOpened = [this] (OpenEditor& opened, bool sliders)
+    const auto checkOpened = [] (OpenEditor& opened, bool sliders)
     {
         auto& reopened = opened->getMainComponent()->gridContainer;
         ASSERT_TRUE (pumpUntil ([&] { return reopened.grid.numColumns == 16; }));
