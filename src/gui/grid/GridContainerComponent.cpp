@@ -171,7 +171,14 @@ void GridContainerComponent::setupCallbacks()
         processor.parameterState.state.setProperty (IDs::pitchSlidersVisibility, visible, nullptr);
         resized();
     };
-    toolbar.onGridClicked = [this] (bool) { resized(); };
+    toolbar.onGridClicked = [this] (bool on)
+    {
+        // The grid is now the stored view: a stale slider flag would bring the sliders back at the
+        // next write of the tree and in the next editor.
+        if (on)
+            processor.parameterState.state.setProperty (IDs::pitchSlidersVisibility, false, nullptr);
+        resized();
+    };
     grid.divisionPitchSliders.onDivisionValueDragged = [this] (int division, float value)
     {
         if (division < 0 || division >= (int) processor.engine.oneShotDivisionPitch.size() || ! std::isfinite (value))
