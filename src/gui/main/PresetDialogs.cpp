@@ -112,9 +112,11 @@ void remove (CorvalinAudioProcessor& processor, const Presenter& present)
     {
         // A factory preset has no file: nothing is deleted and the name still fits the settings.
         // The user's file of the same name is not the preset loaded, so it stays too.
-        if (! userPreset || ! getUserPresetNames().contains (name))
+        if (! userPreset)
             return true;
 
+        // A file gone since it was loaded counts as deleted; something else in its place (a
+        // folder) is reported rather than passed over.
         if (const auto deleted = deleteUserPreset (name); deleted.failed())
         {
             auto failure = std::make_unique<MessageDialog> ("Preset Not Deleted", deleted.getErrorMessage(), "OK", "");

@@ -21,7 +21,8 @@ using Presenter = std::function<void (std::unique_ptr<Dialog>)>;
 void save (CorvalinAudioProcessor& processor, const juce::String& shownText, const Presenter& present);
 
 // Asks whether to delete the user preset under the stored preset name and deletes it. The
-// settings stay; the preset name becomes empty, since they no longer belong to any preset.
+// settings stay; the preset name becomes empty, since they no longer belong to any preset. A
+// deletion that fails is reported and keeps the name.
 void remove (CorvalinAudioProcessor& processor, const Presenter& present);
 
 // Writes the current settings under the name and marks them as that preset, clean.

@@ -7,6 +7,9 @@ TuningPopupMenuItem::TuningPopupMenuItem (const juce::String& itemLabel, const j
     : juce::PopupMenu::CustomComponent (true), label (itemLabel), description (itemDescription), ticked (isTicked)
 {
     setName (label);
+    // The menu takes its clicks from the row around this one: a click kept here would reach the
+    // menu only through its 20 Hz poll of the buttons, which misses a quick tap.
+    setInterceptsMouseClicks (false, false);
 }
 
 void TuningPopupMenuItem::paint (juce::Graphics& g)
