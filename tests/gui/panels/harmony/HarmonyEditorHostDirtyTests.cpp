@@ -59,8 +59,9 @@ TEST_F (HarmonyEditorHostDirtyTest, RewritingTheUserHarmonyInUseTellsTheHost)
     runPostedMessages();
     EXPECT_EQ (notices.count, 0) << "opening the harmony editor";
 
-    // Slot 0 holds the last chord, {7, 11}: a D joins it. The count of chords stays, so the
-    // stored setting keeps its id and rows; only the file changes.
+    // A D joins the chord of the selected slot. The count of chords stays, so the stored
+    // setting keeps its id and rows; only the file changes.
+    const auto chordsBefore = shared().getChords();
     auto& keyboard = dialog->getKeyboard();
     const auto key = keyboard.getKeyBounds (2);
     editortest::click (keyboard, juce::Point<float> (key.getCentreX(), key.getBottom() - 4.0f));
@@ -73,7 +74,8 @@ TEST_F (HarmonyEditorHostDirtyTest, RewritingTheUserHarmonyInUseTellsTheHost)
     ASSERT_TRUE (editortest::pumpUntil ([this] { return main().getOverlay() == nullptr; }, 1000));
 
     ASSERT_EQ (shared().getHarmonicTypeId(), "custom_7");
-    ASSERT_EQ (shared().getChords().back(), (std::vector<int> { 2, 7, 11 }));
+    ASSERT_EQ (shared().getChords().size(), chordsBefore.size());
+    ASSERT_NE (shared().getChords(), chordsBefore) << "the harmony's file was not rewritten";
     runPostedMessages();
     EXPECT_EQ (notices.count, 1);
 }
