@@ -172,11 +172,20 @@ TEST (ClapHostDirty, EditsInTheEditorMarkTheStateDirtyAndAHostLoadDoesNot)
     const auto marksBeforeTonic = host.dirtyMarks;
     const auto belowTonic = [&] { return hostWindow.pixels (tonicX - 10, tonicBottom + 10, 20, 6 * listEntryHeight); };
     const auto closed = belowTonic();
-    hostWindow.click (tonicX, tonicY);
-    ASSERT_TRUE (pumpUntil (instance, [&] { return belowTonic() != closed; })) << "the tonic list did not open";
-    // The sixth entry: the default tonic is the first.
-    hostWindow.click (tonicX, tonicBottom + listEntryHeight * 11 / 2);
-    EXPECT_TRUE (pumpUntil (instance, [&] { return host.dirtyMarks > marksBeforeTonic; })) << "a tonic picked in the window told the host nothing";
+    // A menu takes no pick in its first moments: a click that came too early leaves it open.
+    auto toldTheHost = false;
+    for (int attempt = 0; attempt < 10 && ! toldTheHost; ++attempt)
+    {
+        if (belowTonic() == closed)
+        {
+            hostWindow.click (tonicX, tonicY);
+            ASSERT_TRUE (pumpUntil (instance, [&] { return belowTonic() != closed; })) << "the tonic list did not open";
+        }
+        // The sixth entry: the default tonic is the first.
+        hostWindow.click (tonicX, tonicBottom + listEntryHeight * 11 / 2);
+        toldTheHost = pumpUntil (instance, [&] { return host.dirtyMarks > marksBeforeTonic; }, 500);
+    }
+    EXPECT_TRUE (toldTheHost) << "a tonic picked in the window told the host nothing";
     const auto afterTonic = savedXml (instance);
     EXPECT_NE (sharedAttribute (afterTonic, "tonic"), sharedAttribute (afterCell, "tonic")) << "the pick did not change the tonic";
 
