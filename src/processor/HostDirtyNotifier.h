@@ -44,7 +44,7 @@ private:
     CorvalinAudioProcessor& processor;
     SharedState* watched = nullptr;                  // message thread only
 
-    inline static int hostRestoresRunning = 0;       // message thread only, all instances
+    inline static int hostRestoresRunning = 0;       // restores write it (message thread or under its lock), all instances read
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HostDirtyNotifier)
 };

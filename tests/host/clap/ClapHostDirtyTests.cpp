@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <regex>
+#include <unistd.h>
 
 namespace
 {
@@ -28,7 +29,11 @@ struct HostWindow
 {
     HostWindow()
     {
-        display = XOpenDisplay (nullptr);
+        // Xvfb resets when its last client leaves (an earlier test in this process): a connection
+        // asked for meanwhile is refused.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+        while ((display = XOpenDisplay (nullptr)) == nullptr && std::chrono::steady_clock::now() < end)
+            usleep (10000);
         if (display == nullptr)
             return;
         for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
