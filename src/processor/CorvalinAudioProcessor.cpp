@@ -2,6 +2,7 @@
 #include "gui/framework/CorvalinEditor.h"
 
 #include "music/Identifiers.h"
+#include "processor/HostDirtyNotifier.h"
 #include "processor/MessageThreadGuard.h"
 #include "processor/PresetStorage.h"
 
@@ -43,6 +44,9 @@ CorvalinAudioProcessor::CorvalinAudioProcessor()
     if (liveInstances == 1)
         applyDefaultPreset();
 
+    // What construction set up is no change the host has to save.
+    hostDirtyNotifier = std::make_unique<HostDirtyNotifier> (*this);
+
     startTimer (30);
 }
 
@@ -50,6 +54,7 @@ CorvalinAudioProcessor::~CorvalinAudioProcessor()
 {
     stopTimer();
     cancelPendingUpdate();
+    hostDirtyNotifier.reset();
 
     watchSharedState (nullptr);
     parameterState.state.removeListener (this);

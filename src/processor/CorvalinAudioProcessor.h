@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class HostDirtyNotifier;
+
 // The object a host creates once per plug-in instance. It owns the parameters, the tuning, the
 // engine and the keyboard states, and holds the musical state it shares with other instances.
 class alignas (64) CorvalinAudioProcessor : public juce::AudioProcessor,
@@ -134,6 +136,7 @@ private:
     bool replacingState = false;                                  // message thread only: inside loadState
     std::atomic<int> stateLoadPauses { 0 };                       // message thread writes, audio thread reads
     SharedState* watchedSharedState = nullptr;                    // message thread only: the tree this listens to
+    std::unique_ptr<HostDirtyNotifier> hostDirtyNotifier;         // message thread only, from the end of construction
 
     std::atomic<bool> midiInputSetsTonic { false };               // message thread writes, audio thread reads
     KeyboardEventFifo outputKeyboardEvents;                       // audio thread -> timer

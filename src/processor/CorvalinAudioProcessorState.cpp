@@ -1,6 +1,7 @@
 #include "CorvalinAudioProcessor.h"
 
 #include "music/Identifiers.h"
+#include "processor/HostDirtyNotifier.h"
 #include "processor/MessageThreadGuard.h"
 #include "processor/StateMigration.h"
 #include "processor/StateValidation.h"
@@ -89,6 +90,8 @@ bool CorvalinAudioProcessor::restoreHostState (const void* data, int sizeInBytes
         triggerAsyncUpdate();
     }
 
+    // The host has this state already: nothing it changes asks the host to save again.
+    const HostDirtyNotifier::ScopedHostRestore restoring (*hostDirtyNotifier);
     engine.setStateLoadRunning (true);
     loadState (document, false);
     engine.refreshFromState();

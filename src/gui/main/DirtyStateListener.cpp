@@ -2,31 +2,14 @@
 
 #include "music/Identifiers.h"
 #include "processor/CorvalinAudioProcessor.h"
+#include "processor/StateEdits.h"
 
-#include <array>
 #include <cmath>
 
 namespace
 {
-const std::array<juce::Identifier, 17> notAnEdit {
-    IDs::preset, IDs::dirty, IDs::dawSync, IDs::dawBpm, IDs::tempoMultiplier, IDs::bpm, IDs::generate,
-    IDs::pluginScaleFactor, IDs::mpeEnabled, IDs::melodyOutput, IDs::mpeUpperZone, IDs::mpeMemberChannels,
-    IDs::pitchBendRange, IDs::mpePitchBendRange, IDs::accentPattern, IDs::lastModified,
-    IDs::colourScheme, // the look of this window, not part of a preset
-};
-
-const juce::Identifier paramType { "PARAM" };
 const juce::Identifier paramId { "id" };
 const juce::Identifier paramValue { "value" };
-
-bool isListed (const juce::String& name)
-{
-    for (const auto& excluded : notAnEdit)
-        if (excluded.toString() == name)
-            return true;
-
-    return false;
-}
 } // namespace
 
 DirtyStateListener::DirtyStateListener (CorvalinAudioProcessor& owner, SharedState& activeState)
@@ -47,13 +30,10 @@ DirtyStateListener::~DirtyStateListener()
 
 bool DirtyStateListener::isExcluded (const juce::ValueTree& tree, const juce::Identifier& property) const
 {
-    if (isListed (property.toString()))
+    if (! StateEdits::editsPreset (tree, property))
         return true;
 
-    if (property == paramValue && tree.hasType (paramType))
-        return isListed (tree.getProperty (paramId).toString()) || isEngineWrittenPitch (tree);
-
-    return false;
+    return StateEdits::isParameterValue (tree, property) && isEngineWrittenPitch (tree);
 }
 
 bool DirtyStateListener::isEngineWrittenPitch (const juce::ValueTree& parameter) const

@@ -1,0 +1,176 @@
+#include "HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <atomic>
+#include <functional>
+
+namespace
+{
+// A point just off the middle of the grid's cells (centred in the window, whatever their count)
+// in the editor at its stored size (800 x 640).
+constexpr int gridCellX = 403, gridCellY = 252;
+
+// What a host hears from JUCE's VST3 hosting: the plug-in's set-dirty arrives as a change of
+// its non-parameter state. The plug-in's own message thread may deliver it until the editor
+// attaches the host's run loop.
+struct DirtyCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            ++count;
+    }
+
+    std::atomic<int> count { 0 };
+};
+
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+    return true;
+}
+
+// Gives both message loops time to deliver anything still on its way: used only to show that
+// nothing comes.
+void pumpForAWhile() { juce::MessageManager::getInstance()->runDispatchLoopUntil (600); }
+
+// A viewable window of the plug-in's size somewhere below the host's editor window: the
+// plug-in's own editor, embedded.
+bool pluginWindowShows (::Display* display, ::Window window)
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return false;
+    auto shown = false;
+    for (unsigned int i = 0; i < count && ! shown; ++i)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+            continue;
+        shown = (attributes.width == 800 && attributes.height == 640) || pluginWindowShows (display, children[i]);
+    }
+    if (children != nullptr)
+        XFree (children);
+    return shown;
+}
+
+// JUCE's VST3 hosting keeps the plug-in's component state base64-encoded in its own XML; the
+// component state is our state blob ("VC2!", length, XML text), followed by the wrapper's data.
+juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock component;
+    if (const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (const auto* child = head->getChildByName ("IComponent"))
+            component.fromBase64Encoding (child->getAllSubText());
+    return component;
+}
+
+std::unique_ptr<juce::XmlElement> globalState (const juce::MemoryBlock& hostState)
+{
+    const auto component = componentState (hostState);
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+}
+
+juce::String sharedAttribute (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    const auto document = globalState (hostState);
+    const auto* shared = document != nullptr ? document->getChildByName ("SharedState") : nullptr;
+    return shared != nullptr ? shared->getStringAttribute (name) : juce::String();
+}
+
+// The host's state with the plug-in's setting stamped newer than any edit, so restoring it
+// replaces the setting the instances share.
+juce::MemoryBlock withNewerSetting (const juce::MemoryBlock& hostState)
+{
+    auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    const auto component = componentState (hostState);
+    auto document = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    if (head == nullptr || document == nullptr || document->getChildByName ("SharedState") == nullptr)
+        return {};
+    document->getChildByName ("SharedState")->setAttribute ("lastModified", "99999999999999");
+
+    juce::MemoryBlock newComponent;
+    juce::AudioProcessor::copyXmlToBinary (*document, newComponent);
+    const auto blobSize = 9 + (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (component.getData(), 4)); // with its zero byte
+    if (component.getSize() > blobSize)
+        newComponent.append (juce::addBytesToPointer (component.getData(), blobSize), component.getSize() - blobSize);
+
+    head->getChildByName ("IComponent")->deleteAllTextElements();
+    head->getChildByName ("IComponent")->addTextElement (newComponent.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*head, result);
+    return result;
+}
+} // namespace
+
+TEST (HostedVst3Dirty, AClickOnTheGridSetsTheProjectDirtyAndAStateLoadDoesNot)
+{
+    auto* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr) << "needs an X display (run under xvfb-run)";
+    const std::unique_ptr<::Display, int (*) (::Display*)> closeDisplay (display, XCloseDisplay);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    ASSERT_TRUE (XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor)) << "needs the X test extension";
+
+    juce::String error;
+    auto plugin = HostedPlugin::load (48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    DirtyCounter dirty;
+    plugin->addListener (&dirty);
+    const juce::ScopeGuard stopListening { [&] { plugin->removeListener (&dirty); } };
+
+    juce::MemoryBlock before;
+    plugin->getStateInformation (before);
+    const auto cellsBefore = sharedAttribute (*plugin, "cellStates");
+    ASSERT_TRUE (cellsBefore.isNotEmpty());
+
+    // Without an editor the plug-in runs its messages itself: a host restore tells nothing.
+    plugin->setStateInformation (before.getData(), (int) before.getSize());
+    pumpForAWhile();
+    EXPECT_EQ (dirty.count.load(), 0) << "a state load without the editor";
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    const auto hostWindow = (::Window) (juce::pointer_sized_uint) editor->getWindowHandle();
+    ASSERT_TRUE (pumpUntil ([&] { return pluginWindowShows (display, hostWindow); })) << "the plug-in's editor did not show";
+    pumpForAWhile();
+    EXPECT_EQ (dirty.count.load(), 0) << "opening the editor is no edit";
+
+    // A real click, through the X server, on a grid cell.
+    const auto origin = editor->getScreenPosition();
+    XTestFakeMotionEvent (display, -1, origin.x + gridCellX, origin.y + gridCellY, CurrentTime);
+    XTestFakeButtonEvent (display, 1, True, CurrentTime);
+    XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    XSync (display, False);
+    EXPECT_TRUE (pumpUntil ([&] { return dirty.count.load() > 0; })) << "a click on a grid cell did not set the project dirty";
+    EXPECT_NE (sharedAttribute (*plugin, "cellStates"), cellsBefore) << "the click did not reach a cell: has the window's layout moved?";
+
+    // The host restores the project's state with the editor open.
+    pumpForAWhile();
+    const auto marksBeforeLoad = dirty.count.load();
+    const auto newer = withNewerSetting (before);
+    ASSERT_GT (newer.getSize(), 0u);
+    plugin->setStateInformation (newer.getData(), (int) newer.getSize());
+    pumpForAWhile();
+    EXPECT_EQ (dirty.count.load(), marksBeforeLoad) << "a state load with the editor open";
+    EXPECT_EQ (sharedAttribute (*plugin, "cellStates"), cellsBefore);
+
+    editor.reset();
+    pumpForAWhile();
+}
