@@ -29,18 +29,6 @@ struct DirtyCounter : juce::AudioProcessorListener
     std::atomic<int> count { 0 };
 };
 
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-    return true;
-}
-
 // Gives both message loops time to deliver anything still on its way: used only to show that
 // nothing comes.
 void pumpForAWhile() { juce::MessageManager::getInstance()->runDispatchLoopUntil (600); }

@@ -13,18 +13,6 @@
 
 namespace
 {
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-    return true;
-}
-
 // The few Xlib calls that show what the plug-in put on the display, loaded as JUCE loads the
 // library (the test does not link it). Errors for windows that are gone are ignored by the
 // test's main.
@@ -220,24 +208,7 @@ TEST (HostedVst3Editor, HostScaleFactorSizesTheEditorAndIsNotStoredAsTheMusician
 
 namespace
 {
-struct PlayingHead : juce::AudioPlayHead
-{
-    juce::int64 samples = 0;
-    double sampleRate = 48000.0, bpm = 120.0;
-    bool playing = true;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setTimeSignature (TimeSignature {});
-        info.setTimeInSamples (samples);
-        info.setTimeInSeconds ((double) samples / sampleRate);
-        info.setPpqPosition ((double) samples / sampleRate * bpm / 60.0);
-        info.setIsPlaying (playing);
-        return info;
-    }
-};
+using PlayingHead = HostTransport;
 
 // A synth on the far side of the plug-in's MIDI output: keeps each channel's bend and its
 // sounding keys, ends a channel's notes on All Notes Off, and checks the pitch of every note

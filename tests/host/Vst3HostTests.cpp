@@ -50,24 +50,7 @@ juce::Array<juce::AudioProcessorParameter*> hostParameters (juce::AudioPluginIns
     return result;
 }
 
-struct MovingPlayHead : juce::AudioPlayHead
-{
-    juce::int64 samples = 0;
-    double sampleRate = 48000.0, bpm = 120.0;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setTimeSignature (TimeSignature {});
-        info.setTimeInSamples (samples);
-        info.setTimeInSeconds ((double) samples / sampleRate);
-        info.setPpqPosition ((double) samples / sampleRate * bpm / 60.0);
-        info.setPpqPositionOfLastBarStart (std::floor ((double) samples / sampleRate * bpm / 240.0) * 4.0);
-        info.setIsPlaying (true);
-        return info;
-    }
-};
+using MovingPlayHead = HostTransport;
 } // namespace
 
 TEST (HostedVst3, ListsItsParametersInTheirFixedOrder)

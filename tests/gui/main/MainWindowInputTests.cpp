@@ -1,7 +1,7 @@
 // The main window driven as a user drives it: real clicks on the selectors and on the rows of
 // their lists, on the sync toggle, on the preset buttons and the dialogs they open, and on a
 // colour swatch of the open settings menu.
-#include "MainWindowFixture.h"
+#include "LiveWindowTest.h"
 #include "gui/framework/ColourSchemeSelector.h"
 #include "gui/main/ColourSchemePopupMenuItem.h"
 #include "gui/main/MessageDialog.h"
@@ -41,44 +41,16 @@ private:
     std::function<void()> write;
 };
 
-class MainWindowInput : public MainWindowTest
+class MainWindowInput : public LiveWindowTest
 {
 protected:
-    MainWindowInput()
-    {
-        removeUserPresets();
-        editortest::focus (main().tonicSelector); // the window is on the display and has the focus
-    }
-
-    ~MainWindowInput() override
-    {
-        juce::PopupMenu::dismissAllActiveMenus();
-        editortest::pumpMessages (10);
-        removeUserPresets();
-    }
+    MainWindowInput() { removeUserPresets(); }
+    ~MainWindowInput() override { removeUserPresets(); }
 
     static void removeUserPresets()
     {
         for (const auto& name : getUserPresetNames())
             deleteUserPreset (name);
-    }
-
-    // JUCE closes an open menu as soon as no window of the process has the focus; the tests
-    // share one display, so another test's window may have taken it in the meantime.
-    void keepFocus()
-    {
-        if (auto* peer = editor->getPeer(); peer != nullptr && ! peer->isFocused())
-            peer->grabFocus();
-    }
-
-    void click (juce::Component& target)
-    {
-        keepFocus();
-        juce::Component::SafePointer<juce::Component> safe (&target);
-        editortest::press (target);
-        // A menu closed in the meantime takes its rows with it.
-        if (safe != nullptr)
-            editortest::release (*safe);
     }
 
     // The row of the open menu (a combo box's list or a window menu) that shows this text; of
@@ -123,19 +95,6 @@ protected:
                 return true;
         }
         return false;
-    }
-
-    Dialog* shownDialog() const { return main().getOverlay() != nullptr ? main().getOverlay()->getDialog() : nullptr; }
-    template <typename T> T* waitForDialog() const
-    {
-        T* dialog = nullptr;
-        editortest::pumpUntil ([&] { return (dialog = dynamic_cast<T*> (shownDialog())) != nullptr; });
-        return dialog;
-    }
-
-    bool waitUntilNoDialog() const
-    {
-        return editortest::pumpUntil ([&] { return shownDialog() == nullptr; });
     }
 
     juce::String shownPreset() { return main().presetSelector.comboBox.getText(); }

@@ -3,6 +3,8 @@
 #include "ClapStateText.h"
 #include "ClapTestHost.h"
 
+#include "BareHostWindow.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -25,52 +27,18 @@ constexpr int listEntryHeight = 20;
 // The host's window on the test display, at the screen's top-left corner (a bare Xvfb has no
 // window manager to move it). The window-manager atoms a toolkit only looks up are created
 // first, as a desktop would have them.
-struct HostWindow
+struct HostWindow : BareHostWindow
 {
-    HostWindow()
-    {
-        // Xvfb resets when its last client leaves (an earlier test in this process): a connection
-        // asked for meanwhile is refused.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
-        while ((display = XOpenDisplay (nullptr)) == nullptr && std::chrono::steady_clock::now() < end)
-            usleep (10000);
-        if (display == nullptr)
-            return;
-        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                            "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS" })
-            XInternAtom (display, name, False);
-        const auto screen = DefaultScreen (display);
-        window = XCreateSimpleWindow (display, RootWindow (display, screen), 0, 0, 1000, 800, 0, 0, 0);
-        XMapWindow (display, window);
-        XSync (display, False);
-    }
-
-    ~HostWindow()
-    {
-        if (display == nullptr)
-            return;
-        XDestroyWindow (display, window);
-        XCloseDisplay (display);
-    }
-
     // The plug-in's window inside ours, once it shows.
     bool editorShows() const
     {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
-            return false;
-        auto shown = false;
-        for (unsigned int i = 0; i < count; ++i)
+        for (auto child : childWindows())
         {
             XWindowAttributes attributes {};
-            if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
-                shown = true;
+            if (XGetWindowAttributes (display, child, &attributes) != 0 && attributes.map_state == IsViewable)
+                return true;
         }
-        if (children != nullptr)
-            XFree (children);
-        return shown;
+        return false;
     }
 
     // The screen's pixels in an area, to see the plug-in paint something there.
@@ -96,8 +64,6 @@ struct HostWindow
         XSync (display, False);
     }
 
-    ::Display* display = nullptr;
-    ::Window window = 0;
 };
 
 bool pumpUntil (ClapInstance& instance, const std::function<bool()>& condition, int timeoutMilliseconds = 5000)

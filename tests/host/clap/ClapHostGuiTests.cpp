@@ -2,40 +2,11 @@
 
 #include "ClapTestHost.h"
 
-#include <X11/Xlib.h>
+#include "BareHostWindow.h"
 
 namespace
 {
-// The host's own window on the test display. A bare Xvfb has no window manager, so the
-// window-manager atoms a toolkit only looks up are created first, as a desktop would have them.
-struct HostWindow
-{
-    HostWindow()
-    {
-        display = XOpenDisplay (nullptr);
-        if (display == nullptr)
-            return;
-        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                            "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS" })
-            XInternAtom (display, name, False);
-        const auto screen = DefaultScreen (display);
-        window = XCreateSimpleWindow (display, RootWindow (display, screen), 0, 0, 1000, 800, 0, 0, 0);
-        XMapWindow (display, window);
-        XSync (display, False);
-    }
-
-    ~HostWindow()
-    {
-        if (display == nullptr)
-            return;
-        XDestroyWindow (display, window);
-        XCloseDisplay (display);
-    }
-
-    ::Display* display = nullptr;
-    ::Window window = 0;
-};
+using HostWindow = BareHostWindow;
 } // namespace
 
 TEST (ClapGui, EditorLivesInTheHostsX11WindowAndClosesCleanly)

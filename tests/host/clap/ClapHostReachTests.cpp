@@ -5,6 +5,8 @@
 #include "ClapPluginTest.h"
 #include "ClapStateText.h"
 
+#include "BareHostWindow.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -169,49 +171,24 @@ TEST_F (ClapReach, NotesLeaveTheStoredTonicAloneWhenMidiToTonicIsOff)
 namespace
 {
 // The host's own window on the test display (see ClapHostGuiTests.cpp).
-struct HostWindow
+struct HostWindow : BareHostWindow
 {
-    HostWindow()
-    {
-        display = XOpenDisplay (nullptr);
-        if (display == nullptr)
-            return;
-        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                            "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS" })
-            XInternAtom (display, name, False);
-        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1800, 1050, 0, 0, 0);
-        XMapWindow (display, window);
-        XSync (display, False);
-    }
-
-    ~HostWindow()
-    {
-        if (display == nullptr)
-            return;
-        XDestroyWindow (display, window);
-        XCloseDisplay (display);
-    }
+    HostWindow() : BareHostWindow (1800, 1050) {}
 
     // The size of the plug-in's window inside ours, as the X server has it.
     std::optional<std::pair<uint32_t, uint32_t>> childSize() const
     {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        XSync (display, False);
-        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0 || count == 0)
+        const auto children = childWindows();
+        if (children.empty())
             return std::nullopt;
-        const auto child = children[count - 1];
-        XFree (children);
+        ::Window root = 0;
         int x = 0, y = 0;
         unsigned int w = 0, h = 0, border = 0, depth = 0;
-        if (XGetGeometry (display, child, &root, &x, &y, &w, &h, &border, &depth) == 0)
+        if (XGetGeometry (display, children.back(), &root, &x, &y, &w, &h, &border, &depth) == 0)
             return std::nullopt;
         return std::make_pair ((uint32_t) w, (uint32_t) h);
     }
 
-    ::Display* display = nullptr;
-    ::Window window = 0;
 };
 
 struct OpenGui
