@@ -1,5 +1,5 @@
 // Snapshot choices for the preset questions that need a state first: the overwrite question
-// asks about a user preset that exists.
+// asks about a user preset that exists, the failed delete about one that is in the way.
 
 #include "SnapshotOptions.h"
 
@@ -47,6 +47,25 @@ juce::String showFailedLoad (SnapshotContext& c)
     return "the preset list does not offer '" + name + "'";
 }
 
+juce::String showFailedDelete (SnapshotContext& c)
+{
+    // A folder where the loaded user preset's file should be: deleting it says why it could not.
+    const juce::String name ("My Groove");
+    if (! userPresetFolder.getChildFile (name + "." + presetFileExtension).createDirectory().wasOk())
+        return "cannot make a folder in " + userPresetFolder.getFullPathName();
+
+    c.processor.getSharedState().setPreset (name, true);
+    c.main->deletePresetButtonClicked();
+    auto* overlay = c.main->getOverlay();
+    if (overlay == nullptr || overlay->getDialog() == nullptr || ! overlay->getDialog()->onButton1Clicked)
+        return "the delete question did not open";
+
+    overlay->getDialog()->onButton1Clicked();
+    overlay = c.main->getOverlay();
+    return overlay != nullptr && overlay->getDialog() != nullptr ? juce::String() : "the failed delete showed no message";
+}
+
+const RegisterSnapshotChoice failedDelete { "--dialog", "preset-not-deleted", showFailedDelete };
 const RegisterSnapshotChoice failedLoad { "--dialog", "preset-not-loaded", showFailedLoad };
 const RegisterSnapshotChoice overwriteQuestion { "--dialog", "confirm-overwrite", showOverwriteQuestion };
 } // namespace
