@@ -125,6 +125,16 @@ protected:
     {
         auto& grid = main().gridContainer.grid;
         click (grid, grid.getCellBounds (row, column).getCentre());
+        settleOn (grid);
+    }
+
+    // A musician's next key comes long after the window manager's focus moves around a click
+    // have settled; on a loaded machine they take a while. Not asserted: where the keys end up
+    // is what the tests check.
+    void settleOn (juce::Component& component)
+    {
+        pumpUntil ([&] { return component.hasKeyboardFocus (false) && desktop.focusIsIn ((unsigned long) editor()->getWindowHandle()); },
+                   2000);
     }
 
     X11Desktop desktop;
@@ -213,6 +223,7 @@ TEST_F (EmbeddedEditorUnderWindowManager, ReturnOnAClickedChordSlotChoosesIt)
     auto& slot = dialog->getSlot (2);
     click (slot, juce::Point<float> (slot.getWidth() * 0.3f, slot.getHeight() * 0.5f));
     click (slot, juce::Point<float> (slot.getWidth() * 0.3f, slot.getHeight() * 0.5f));
+    settleOn (slot);
     key ("Return");
     EXPECT_FALSE (dialog->getPresetList().isPopupActive());
     EXPECT_TRUE (slot.hasKeyboardFocus (false));
