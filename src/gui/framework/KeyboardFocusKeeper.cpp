@@ -1,7 +1,5 @@
 #include "KeyboardFocusKeeper.h"
 
-#include <utility>
-
 KeyboardFocusKeeper::KeyboardFocusKeeper (juce::Component& editorToWatch) : editor (editorToWatch)
 {
     editor.addMouseListener (this, true);
@@ -62,12 +60,20 @@ void KeyboardFocusKeeper::globalFocusChanged (juce::Component* focused)
     if (focused == nullptr || ! editor.isParentOf (focused) || isInOpenMenu (*focused))
         return;
 
-    if (std::exchange (windowLostKeys, false))
+    auto* peer = editor.getPeer();
+    const auto windowHasXFocus = peer != nullptr && peer->isFocused();
+
+    if (windowLostKeys)
     {
+        // The restore is still to come while the X focus is elsewhere: what has the keys now is
+        // nobody's choice.
+        if (! windowHasXFocus)
+            return;
+
         // The X focus came back and the window handed the keys to whatever had them at the loss.
+        windowLostKeys = false;
         auto* target = chosen.getComponent();
-        auto* peer = editor.getPeer();
-        if (target != focused && canTakeKeys (target) && peer != nullptr && peer->isFocused())
+        if (target != focused && canTakeKeys (target))
         {
             target->grabKeyboardFocus();
             return;
