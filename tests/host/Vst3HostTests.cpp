@@ -174,3 +174,60 @@ TEST (HostedVst3, BundleCarriesTheUserGuideItsHelpLinksOpen)
     EXPECT_TRUE (guide.getChildFile ("UserGuide.html").existsAsFile()) << guide.getFullPathName();
     EXPECT_TRUE (guide.getChildFile ("editor.png").existsAsFile()) << guide.getFullPathName();
 }
+
+// The VST3 plug-in passes the host's MIDI through, beside its own notes, stopped or playing.
+// (The CLAP plug-in does not; see the CLAP host note tests.)
+TEST (HostedVst3, IncomingMidiPassesThroughBesideTheGeneratedNotes)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 480;
+    juce::String error;
+    auto plugin = HostedPlugin::load (sampleRate, blockSize, error);
+    ASSERT_NE (plugin, nullptr) << error;
+
+    HostTransport transport;
+    plugin->setPlayHead (&transport);
+    plugin->prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    for (const bool playing : { false, true })
+    {
+        SCOPED_TRACE (playing ? "playing" : "stopped");
+        transport.playing = playing;
+        int passedOn = 0, passedOff = 0, passedController = 0, generated = 0;
+        for (int block = 0; block < 200; ++block) // two seconds
+        {
+            juce::MidiBuffer midi;
+            if (block == 10)
+            {
+                midi.addEvent (juce::MidiMessage::noteOn (5, 60, (juce::uint8) 100), 20);
+                midi.addEvent (juce::MidiMessage::controllerEvent (5, 1, 64), 30);
+            }
+            if (block == 20)
+                midi.addEvent (juce::MidiMessage::noteOff (5, 60), 40);
+            plugin->processBlock (buffer, midi);
+            transport.samples += blockSize;
+
+            for (const auto metadata : midi)
+            {
+                const auto message = metadata.getMessage();
+                if (message.getChannel() == 5)
+                {
+                    passedOn += message.isNoteOn() && message.getVelocity() == 100;
+                    passedOff += message.isNoteOff();
+                    passedController += message.isControllerOfType (1) && message.getControllerValue() == 64;
+                }
+                else
+                    generated += message.isNoteOn();
+            }
+        }
+        EXPECT_EQ (passedOn, 1);
+        EXPECT_EQ (passedOff, 1);
+        EXPECT_EQ (passedController, 1);
+        if (playing)
+            EXPECT_GT (generated, 0) << "the host's notes travel beside the loop, not instead of it";
+        else
+            EXPECT_EQ (generated, 0);
+    }
+    plugin->releaseResources();
+}

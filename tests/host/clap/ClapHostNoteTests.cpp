@@ -139,3 +139,23 @@ TEST_F (ClapNotes, HarmonicTuningAddsTheTuningExpressionToEachShiftedNoteOn)
             EXPECT_NEAR (e.value, -0.312, 1e-4);
     }
 }
+
+// Unlike the VST3 plug-in, the CLAP plug-in does not pass the host's notes through: with the
+// harmony editor closed they reach neither the engine nor the output, as CLAP notes or as MIDI.
+TEST_F (ClapNotes, IncomingNotesDoNotPassThroughToTheOutput)
+{
+    ASSERT_TRUE (instance.activate (48000.0, 512));
+    ASSERT_TRUE (applySharedSettings (instance, { { "dawSync", "1" }, { "tuningEnabled", "0" } }));
+
+    InputEvents in;
+    in.add (makeNote (CLAP_EVENT_NOTE_ON, 0, 4, 60, 0.8));
+    in.add (makeMidi (10, 0x94, 62, 100));
+    in.add (makeNote (CLAP_EVENT_NOTE_OFF, 100, 4, 60, 0.8));
+    in.add (makeMidi (110, 0x84, 62, 0));
+    const auto out = processOnce (instance.plugin, in);
+
+    // Without a playing transport the engine plays nothing of its own, so anything that came out
+    // would be the host's notes.
+    for (const auto& event : out)
+        ADD_FAILURE() << "unexpected output event of type " << event.header().type;
+}

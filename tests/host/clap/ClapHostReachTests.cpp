@@ -80,16 +80,6 @@ bool pumpUntil (ClapInstance& instance, const std::function<bool()>& condition, 
     return true;
 }
 
-void processOnce (const clap_plugin* plugin, const InputEvents& in, uint32_t frames = 256)
-{
-    std::vector<float> left (frames), right (frames);
-    float* channels[2] { left.data(), right.data() };
-    clap_audio_buffer output { channels, nullptr, 2, 0, 0 };
-    OutputEvents out;
-    const auto process = makeProcessCall (frames, output, in.get(), out.get());
-    plugin->process (plugin, &process);
-}
-
 std::optional<int> storedTonic (const ClapInstance& instance)
 {
     const auto text = storedAttribute (instance, "SharedState", "tonic");

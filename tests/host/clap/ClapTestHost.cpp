@@ -49,6 +49,17 @@ InputEvents::InputEvents()
     };
 }
 
+std::vector<OutputEvents::Event> processOnce (const clap_plugin* plugin, const InputEvents& in, uint32_t frames)
+{
+    std::vector<float> left (frames), right (frames);
+    float* channels[2] { left.data(), right.data() };
+    clap_audio_buffer output { channels, nullptr, 2, 0, 0 };
+    OutputEvents out;
+    const auto process = makeProcessCall (frames, output, in.get(), out.get());
+    plugin->process (plugin, &process);
+    return std::move (out.events);
+}
+
 OutputEvents::OutputEvents()
 {
     list.ctx = this;

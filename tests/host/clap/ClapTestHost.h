@@ -56,6 +56,9 @@ private:
     clap_output_events list {};
 };
 
+// One process call of the given length with no transport; returns what the plug-in pushed.
+std::vector<OutputEvents::Event> processOnce (const clap_plugin* plugin, const InputEvents& in, uint32_t frames = 256);
+
 clap_event_note makeNote (uint16_t type, uint32_t time, int16_t channel, int16_t key, double velocity);
 clap_event_midi makeMidi (uint32_t time, unsigned char status, unsigned char data1, unsigned char data2);
 
