@@ -16,16 +16,6 @@ juce::String presetNameFromShownText (const juce::String& shownText)
     return name;
 }
 
-juce::String makePresetDisplayText (const SharedState& state)
-{
-    auto name = state.getPreset();
-
-    if (name.isNotEmpty() && state.isDirty())
-        name << " *";
-
-    return name;
-}
-
 bool isUserPresetLoaded (const SharedState& state)
 {
     const auto name = state.getPreset();

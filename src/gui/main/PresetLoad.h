@@ -20,10 +20,6 @@ enum class Source
 // The preset's own name from what the selector shows: trailing blanks and a " *" mark removed.
 juce::String presetNameFromShownText (const juce::String& shownText);
 
-// What the preset selector shows for the state: the preset's name, followed by " *" when it
-// was modified since it was loaded or saved.
-juce::String makePresetDisplayText (const SharedState& state);
-
 // Whether the state's preset is a user preset file: marked so when it was loaded from or saved
 // as one (a factory preset's name may also be a user file's), and any other name that is not
 // a factory preset's. Empty names are no preset.

@@ -35,7 +35,7 @@ bool ClapEventOutbox::push (const clap_event_header& event) noexcept
     if (isNoteOff)
         hold (reinterpret_cast<const clap_event_note&> (event));
     else
-        dropped.fetch_add (1);
+        countDropped();
     return false;
 }
 
@@ -44,5 +44,11 @@ void ClapEventOutbox::hold (const clap_event_note& noteOff) noexcept
     if (numHeld < capacity)
         held[numHeld++] = noteOff;
     else
-        dropped.fetch_add (1);
+        countDropped();
+}
+
+void ClapEventOutbox::countDropped() noexcept
+{
+    if (dropped.fetch_add (1) == 0)
+        reportRequested = true;
 }

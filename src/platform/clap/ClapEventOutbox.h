@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <utility>
 
 #include "ClapEvents.h"
 
@@ -17,10 +18,16 @@ public:
     size_t heldCount() const noexcept { return numHeld; }
     uint32_t takeDroppedCount() noexcept { return dropped.exchange (0); }
 
+    // Whether this call began a new count of refused events, so that the main thread should be
+    // asked to report it: a host calls the plug-in's main-thread hook only when asked. Once per
+    // count; the report's takeDroppedCount starts the next one.
+    bool takeReportRequest() noexcept { return std::exchange (reportRequested, false); }
+
 private:
     static bool CLAP_ABI tryPush (const clap_output_events* list, const clap_event_header* event);
     bool push (const clap_event_header& event) noexcept;
     void hold (const clap_event_note& noteOff) noexcept;
+    void countDropped() noexcept;
 
     static constexpr size_t capacity = 512;
 
@@ -29,4 +36,5 @@ private:
     std::array<clap_event_note, capacity> held {};
     size_t numHeld = 0;
     std::atomic<uint32_t> dropped { 0 }; // audio thread adds, main thread takes
+    bool reportRequested = false;        // audio thread
 };

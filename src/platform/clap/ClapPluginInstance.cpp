@@ -263,11 +263,18 @@ clap_process_status ClapPluginInstance::process (const clap_process& process) no
         return CLAP_PROCESS_CONTINUE;
     }
 
+    clap_process_status status = CLAP_PROCESS_CONTINUE;
     if (capabilities != nullptr && capabilities->supportsDirectProcess())
     {
         auto direct = process;
         direct.out_events = out;
-        return capabilities->clap_direct_process (&direct);
+        status = capabilities->clap_direct_process (&direct);
     }
-    return processWithJuce (process, out);
+    else
+        status = processWithJuce (process, out);
+
+    // The main thread logs what the host refused; nothing else may call it in soon.
+    if (outbox.takeReportRequest())
+        host.requestCallback();
+    return status;
 }

@@ -265,6 +265,75 @@ TEST_F (GridEditorTest, PhraseMarkersByModeAndByCtrlClick)
     EXPECT_EQ ((int) tree().getProperty (IDs::fixedEndingPosition), 9) << "the cells take Ctrl+clicks in edit mode";
 }
 
+TEST_F (GridEditorTest, CtrlClickPlacesThePhraseModesMarkerWhicheverPlacementIsArmed)
+{
+    // The phrase mode decides, not the armed placement: with the other marker's placement left
+    // armed (as when the mode changes under an armed grid before the toolbar hears of it), a
+    // plain click would move the armed marker, a Ctrl+click moves the mode's own marker.
+    struct Case
+    {
+        const char* name;
+        int phraseMode;
+        bool armEnding;
+        juce::Identifier placed, kept;
+        int keptAt;
+    };
+    const Case cases[] = {
+        { "Fix Phrase Beginning, ending armed", 1, true, IDs::fixedBeginningPosition, IDs::fixedEndingPosition, 14 },
+        { "Fix Phrase Ending, beginning armed", 2, false, IDs::fixedEndingPosition, IDs::fixedBeginningPosition, 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        tree().setProperty (IDs::melodyOutput, false, nullptr);
+        tree().setProperty (IDs::fixedBeginningPosition, 2, nullptr);
+        tree().setProperty (IDs::fixedEndingPosition, 14, nullptr);
+        enterMelodyWithPhraseMode (c.phraseMode);
+        grid().setEditMode (c.armEnding ? GridComponent::phraseEndingMode : GridComponent::phraseBeginningMode);
+        grid().setPhraseEndingAdjustment (c.armEnding);
+        grid().setPhraseBeginningAdjustment (! c.armEnding);
+
+        click (grid(), onGrid (1, 5), { juce::ModifierKeys (juce::ModifierKeys::ctrlModifier) });
+        settle();
+        EXPECT_EQ (stored (c.placed), 5);
+        EXPECT_EQ (stored (c.kept), c.keptAt);
+        EXPECT_EQ (grid().gridState.fixedBeginningPosition, stored (IDs::fixedBeginningPosition));
+        EXPECT_EQ (grid().gridState.fixedEndingPosition, stored (IDs::fixedEndingPosition));
+        EXPECT_EQ (cells(), "") << "a Ctrl+click chooses no chord";
+    }
+}
+
+TEST_F (GridEditorTest, ReturnInMuteModeMutesAndUnmutesTheCursorColumn)
+{
+    click (container().toolbar.getButton ("mute"));
+    pumpMessages (20);
+    ASSERT_EQ (grid().getEditMode(), GridComponent::muteMode);
+    juce::StringArray said;
+    grid().onAnnouncement = [&] (const juce::String& text) { said.add (text); };
+
+    focus (grid());
+    for (int i = 0; i < 4; ++i) // the first Right puts the cursor on column 1
+        pressKey (grid(), juce::KeyPress (juce::KeyPress::rightKey));
+    pressKey (grid(), juce::KeyPress (juce::KeyPress::downKey));
+    ASSERT_EQ (grid().getCursor(), juce::Point<int> (4, 1));
+
+    EXPECT_TRUE (pressKey (grid(), juce::KeyPress (juce::KeyPress::returnKey)));
+    settle();
+    EXPECT_EQ (text (IDs::mutedColumns), "0000100000000000");
+    EXPECT_TRUE (said[said.size() - 1].startsWith ("Muted")) << said.joinIntoString (" | ");
+    EXPECT_EQ (cells(), "") << "Return mutes here; it chooses no chord";
+
+    pressKey (grid(), juce::KeyPress (juce::KeyPress::leftKey));
+    EXPECT_TRUE (pressKey (grid(), juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (pressKey (grid(), juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_TRUE (pressKey (grid(), juce::KeyPress (juce::KeyPress::returnKey)));
+    settle();
+    EXPECT_EQ (text (IDs::mutedColumns), "0001000000000000");
+    EXPECT_TRUE (said[said.size() - 1].startsWith ("Unmuted")) << said.joinIntoString (" | ");
+    EXPECT_EQ (grid().gridState.mutedColumns, getMutedColumns (processor.parameterState));
+    EXPECT_EQ (cells(), "");
+}
+
 TEST_F (GridEditorTest, PickingAFixingPhraseModeInTheMelodyArmsThePlacementAtOnce)
 {
     tree().setProperty (IDs::melodyOutput, true, nullptr);

@@ -181,6 +181,30 @@ TEST (ClapDirectProcessing, RetunedNoteOnsCarryTheirTuningRightAfterThem)
     EXPECT_GT (expressions, 0);
 }
 
+TEST (ClapDirectProcessing, ARefusedNoteOnSendsNoTuningForIt)
+{
+    // The host takes every tuning it is offered but no note-on: nothing may retune a note that
+    // was never sent, while the note-offs still go out.
+    Rig rig;
+    rig.configure (true);
+    OutputEvents out;
+    int refused = 0;
+    out.accept = [&] (const clap_event_header& e)
+    {
+        refused += e.type == CLAP_EVENT_NOTE_ON ? 1 : 0;
+        return e.type != CLAP_EVENT_NOTE_ON;
+    };
+    const auto notes = rig.runDirect (800, out);
+
+    EXPECT_GT (refused, 4);
+    EXPECT_GT (notes.size(), 4u) << "the note-offs";
+    for (const auto& e : out.events)
+    {
+        EXPECT_NE (e.header().type, CLAP_EVENT_NOTE_EXPRESSION);
+        EXPECT_NE (e.header().type, CLAP_EVENT_NOTE_ON);
+    }
+}
+
 TEST (ClapDirectProcessing, NotesFromTheHostReachTheEngineOnlyForTheHarmonyEditor)
 {
     Rig rig;

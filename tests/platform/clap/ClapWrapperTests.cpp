@@ -99,6 +99,38 @@ TEST (ClapWrapper, RefusedNoteOffIsSentAgainInTheNextCall)
     EXPECT_EQ (out.events[2].header().time, 63u);
 }
 
+TEST (ClapWrapper, RefusedEventsAreLoggedOnceOnTheMainThreadItAsksFor)
+{
+    WrappedTestProcessor wrapped;
+    wrapped.activate();
+    pumpMainThreadOf (wrapped.plugin, wrapped.host, 50); // whatever activation asked for
+    wrapped.host.logMessages.clear();
+
+    // Two calls whose note-ons the host refuses: one report of both, asked for by the audio
+    // thread (the wrapper has nothing else for the main thread here).
+    InputEvents in;
+    OutputEvents out;
+    out.accept = [] (const clap_event_header& e) { return e.type != CLAP_EVENT_NOTE_ON; };
+    const auto asked = wrapped.host.callbackRequests.load();
+    wrapped.process (64, in, out);
+    wrapped.process (64, in, out);
+    EXPECT_EQ (typesOf (out), (std::vector<uint16_t> { CLAP_EVENT_NOTE_OFF, CLAP_EVENT_NOTE_OFF }));
+    EXPECT_EQ (wrapped.host.callbackRequests.load(), asked + 1) << "one request per report, not per event";
+    pumpMainThreadOf (wrapped.plugin, wrapped.host, 50);
+    EXPECT_EQ (wrapped.host.logMessages, (std::vector<std::string> { "the host refused 2 output events" }));
+
+    // Reported: a later refusal is a new report; accepted calls report nothing.
+    out.accept = nullptr;
+    wrapped.process (64, in, out);
+    pumpMainThreadOf (wrapped.plugin, wrapped.host, 50);
+    EXPECT_EQ (wrapped.host.logMessages.size(), 1u);
+    out.accept = [] (const clap_event_header& e) { return e.type != CLAP_EVENT_NOTE_ON; };
+    wrapped.process (64, in, out);
+    pumpMainThreadOf (wrapped.plugin, wrapped.host, 50);
+    EXPECT_EQ (wrapped.host.logMessages,
+               (std::vector<std::string> { "the host refused 2 output events", "the host refused 1 output events" }));
+}
+
 TEST (ClapWrapper, SuspendedProcessorIsNotCalledAndOutputIsSilent)
 {
     WrappedTestProcessor wrapped;

@@ -1,7 +1,11 @@
 #include "support/EditorTestHarness.h"
 #include "gui/framework/CustomLookAndFeel.h"
+#include "gui/framework/DialogOverlay.h"
+#include "gui/framework/HelpComponent.h"
+#include "gui/framework/HoverTextButton.h"
 #include "gui/framework/SettingsDialog.h"
 #include "gui/framework/UIFonts.h"
+#include "gui/framework/UserGuide.h"
 #include "gui/main/MainComponent.h"
 #include "music/Identifiers.h"
 
@@ -77,6 +81,54 @@ TEST (DefaultLookAndFeel, AlertsUseOurLookAndDoNotOutliveIt)
     EXPECT_TRUE (watch == nullptr || ! watch->isVisible());
     editortest::pumpUntil ([&] { return watch == nullptr; }, 500);
     EXPECT_EQ (watch.getComponent(), nullptr);
+}
+
+TEST (UserGuideLink, AMissingGuideShowsTheRealWarningWhichAKeyCloses)
+{
+    CorvalinAudioProcessor processor;
+    editortest::OpenEditor editor (processor);
+    auto& main = *editor->getMainComponent();
+    main.showSettingsDialog();
+    auto* dialog = dynamic_cast<SettingsDialog*> (main.getOverlay()->getDialog());
+    ASSERT_NE (dialog, nullptr);
+    auto* help = dynamic_cast<HelpComponent*> (&dialog->getTabContent (2));
+    ASSERT_NE (help, nullptr);
+    // Nothing may start a viewer here; the warning is the system's own.
+    juce::StringArray started;
+    help->linkActions.openInBrowser = [&] (const juce::URL& url) { started.add (url.toString (true)); };
+    help->linkActions.openFile = [&] (const juce::File& file) { started.add (file.getFullPathName()); };
+
+    const auto guide = UserGuide::locate();
+    guide.getParentDirectory().deleteRecursively(); // not installed beside the test program
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return dialog->getTabContent (0).isVisible(); })); // opened as a user sees it
+    editortest::click (dialog->getTabButton (2));
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return help->isShowing(); }));
+    ASSERT_EQ (findAlert(), nullptr);
+    editortest::click (help->getUserGuideButton());
+
+    juce::AlertWindow* alert = nullptr;
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return (alert = findAlert()) != nullptr && alert->isShowing(); }));
+    EXPECT_TRUE (alert->isOnDesktop());
+    EXPECT_EQ (alert->getName(), "File Not Found");
+    // JUCE's text for screen readers: the title, then the message.
+    EXPECT_EQ (alert->getDescription(), "File Not Found. The file at " + guide.getFullPathName() + " could not be found.");
+    EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
+    ASSERT_EQ (alert->getNumButtons(), 1);
+    juce::StringArray buttons;
+    for (auto* child : alert->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            buttons.add (button->getButtonText());
+    EXPECT_EQ (buttons, juce::StringArray ("OK"));
+    EXPECT_NE (dynamic_cast<CustomLookAndFeel*> (&alert->getLookAndFeel()), nullptr);
+    EXPECT_TRUE (started.isEmpty());
+
+    // Return takes its only button; the alert goes and the help tab stays as it was.
+    juce::Component::SafePointer<juce::Component> watch (alert);
+    EXPECT_TRUE (editortest::pressKey (*alert, juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return watch == nullptr || ! watch->isShowing(); }));
+    EXPECT_TRUE (editortest::pumpUntil ([] { return findAlert() == nullptr; }));
+    EXPECT_EQ (main.getOverlay()->getDialog(), dialog);
+    EXPECT_TRUE (help->isShowing());
 }
 
 TEST (SettingsDialogLayout, SchemeSwatchesAndCreditsFitTheirSpace)
