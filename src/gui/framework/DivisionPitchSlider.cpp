@@ -1,6 +1,7 @@
 #include "gui/framework/DivisionPitchSlider.h"
 
 #include "gui/framework/SpeakableMusicText.h"
+#include "music/ClavePattern.h"
 
 #include <cmath>
 
@@ -33,9 +34,8 @@ public:
 
     void setValueAsString (const juce::String& text) override
     {
-        const auto trimmed = text.trim();
-        if (trimmed.containsOnly ("0123456789.+-eE") && trimmed.containsAnyOf ("0123456789"))
-            setValue (trimmed.getDoubleValue());
+        if (const auto value = parseFiniteNumber (text))
+            setValue (*value);
     }
 
     AccessibleValueRange getRange() const override

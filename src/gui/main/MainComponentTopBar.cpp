@@ -3,6 +3,7 @@
 #include "MainComponent.h"
 
 #include "gui/framework/Style.h"
+#include "gui/framework/TypedNumberEntry.h"
 #include "gui/framework/UIFonts.h"
 #include "music/Constants.h"
 #include "music/StyleIdentifiers.h"
@@ -44,6 +45,7 @@ void MainComponent::createUIComponents()
     addAndMakeVisible (bpmSlider);
     bpmSlider.setLookAndFeel (&textInputSliderLookAndFeel);
     bpmSlider.setRange (10.0, 300.0, 0.1);
+    takeOnlyTypedNumbers (bpmSlider);
     bpmSlider.setSliderStyle (juce::Slider::LinearBarVertical);
     bpmSlider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, 80, 20);
     bpmSlider.setSliderSnapsToMousePosition (false);

@@ -1,5 +1,7 @@
 #include "gui/panels/AccessibleSliderThumb.h"
 
+#include "music/ClavePattern.h"
+
 #include <cmath>
 
 namespace
@@ -29,9 +31,9 @@ public:
 
     void setValueAsString (const juce::String& text) override
     {
-        const auto trimmed = text.trim();
-        if (trimmed.containsOnly ("0123456789.-+eE") && trimmed.containsAnyOf ("0123456789"))
-            thumb.setThumbValue (trimmed.getDoubleValue());
+        // Text that is no number (letters, "1-2") changes nothing, as in the text boxes.
+        if (const auto value = parseFiniteNumber (text))
+            thumb.setThumbValue (*value);
     }
 
     AccessibleValueRange getRange() const override

@@ -1,6 +1,7 @@
 #include "gui/panels/CorvalinControls.h"
 
 #include "gui/framework/Style.h"
+#include "gui/framework/TypedNumberEntry.h"
 #include "gui/framework/UIFonts.h"
 #include "gui/panels/ControlRowLayout.h"
 #include "music/StyleIdentifiers.h"
@@ -44,6 +45,9 @@ CorvalinControls::CorvalinControls (CorvalinAudioProcessor& processor)
     densityAttachment = std::make_unique<SliderAttachment> (state, p.corvalinDensity->getParameterID(), *densitySlider);
     pitchVarianceAttachment = std::make_unique<SliderAttachment> (state, p.corvalinNovelty->getParameterID(), *pitchVarianceSlider);
     rhythmicTensionAttachment = std::make_unique<SliderAttachment> (state, p.corvalinRhythmicTension->getParameterID(), *rhythmicTensionSlider);
+    // After the attachments: assistive technology's text that is no number keeps the value.
+    for (auto* knob : std::initializer_list<juce::Slider*> { densitySlider.get(), pitchVarianceSlider.get(), rhythmicTensionSlider.get() })
+        takeOnlyTypedNumbers (*knob);
 
     densityGroup->setDescriptionText (densityText);
     pitchVarianceGroup->setDescriptionText (pitchVarianceText);

@@ -2,6 +2,7 @@
 
 #include "gui/framework/Style.h"
 #include "gui/framework/TreePropertyWatch.h"
+#include "gui/framework/TypedNumberEntry.h"
 #include "gui/framework/UIFonts.h"
 #include "gui/panels/ControlRowLayout.h"
 #include "gui/panels/GenerateSwitch.h"
@@ -85,6 +86,10 @@ MelodyControls::MelodyControls (CorvalinAudioProcessor& p)
     phraseLengthAttachment = std::make_unique<TwoValueSliderAttachment> (state, parameters.wordsPerPhraseMin->getParameterID(),
                                                                          parameters.wordsPerPhraseMax->getParameterID(), phraseLengthSlider);
     spacingAttachment = std::make_unique<SliderAttachment> (state, parameters.minPhraseSpacing->getParameterID(), spacingSlider);
+    // After the attachments, whose text-to-value reads "abc" as 0: the box and assistive
+    // technology keep the value for text that is no number.
+    for (auto* slider : std::initializer_list<juce::Slider*> { developmentSlider.get(), densitySlider.get(), &spacingSlider })
+        takeOnlyTypedNumbers (*slider);
 
     // The host's, a load's and the user's changes all arrive here, on the message thread.
     phraseModeAttachment = std::make_unique<juce::ParameterAttachment> (*parameters.phraseMode, [this] (float index)

@@ -179,7 +179,7 @@ TEST_F (DivisionPitchSlidersTest, AccessibilityOfEachSlider)
     EXPECT_NEAR (slider.getValue(), 0.6, 1.0e-6);
     value->setValueAsString ("0.7");
     EXPECT_NEAR (slider.getValue(), 0.7, 1.0e-6);
-    for (const auto* text : { "nan", "inf", "", "loud" })
+    for (const auto* text : { "nan", "inf", "", "loud", "0.1-0.2", "e1", "1e" })
         value->setValueAsString (text);
     value->setValue (std::numeric_limits<double>::quiet_NaN());
     value->setValue (std::numeric_limits<double>::infinity());

@@ -122,7 +122,7 @@ TEST_F (TwoValueSliderTest, ValuesThatAreNotNumbersAreIgnoredThroughTheValueInte
     ASSERT_NE (value, nullptr);
     EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::slider);
 
-    for (const auto* text : { "nan", "inf", "-inf", "1e999", "", "abc" })
+    for (const auto* text : { "nan", "inf", "-inf", "1e999", "", "abc", "100-110", "100e", "+-100" })
     {
         value->setValueAsString (text);
         EXPECT_EQ (valueOf (high), 79.0f) << text;

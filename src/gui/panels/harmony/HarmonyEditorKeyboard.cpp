@@ -172,6 +172,8 @@ bool HarmonyEditorKeyboard::keyPressed (const juce::KeyPress& key)
     const auto code = key.getKeyCode();
     if (code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey)
     {
+        // Arrows are keyboard use: the cursor shows from the first one on, also after a click.
+        showFocus = true;
         focusedKey = (focusedKey + (code == juce::KeyPress::leftKey ? 11 : 1)) % 12;
         repaint();
         notifyAccessibility();
@@ -180,6 +182,17 @@ bool HarmonyEditorKeyboard::keyPressed (const juce::KeyPress& key)
 
     if (code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey)
     {
+        // Only a key the musician sees is toggled. The cursor is hidden while the focus came from
+        // a click or the dialog opening: Return then goes on to the dialog, which presses its
+        // first button as every dialog does, and Space only shows the cursor.
+        if (! showFocus)
+        {
+            if (code == juce::KeyPress::returnKey)
+                return false;
+            showFocus = true;
+            repaint();
+            return true;
+        }
         toggleFocusedKey();
         return true;
     }

@@ -11,8 +11,10 @@ class Style;
 class UIFonts;
 
 // One octave of piano keys on which the notes of the chord being edited are toggled, by mouse,
-// by the arrow keys with Space or Return, or by an accessibility client. Key k is the note k
-// semitones above the tonic and carries that note's name. Message thread only.
+// by the arrow keys with Space or Return, or by an accessibility client. Space and Return act
+// only on a key cursor the musician sees (shown after Tab or an arrow); a click leaves it where
+// it is. Key k is the note k semitones above the tonic and carries that note's name. Message
+// thread only.
 class HarmonyEditorKeyboard : public juce::Component
 {
 public:
@@ -42,7 +44,7 @@ public:
     int tonic = 0;          // written by the dialog, then repainted
     int selectedSlot = 0;   // its grid colour marks the selection
     int focusedKey = 0;
-    bool showFocus = false; // focus ring only after Tab
+    bool showFocus = false; // the key cursor is drawn: after Tab, an arrow or Space, until focus goes
 
     static bool isBlackKey (int key) noexcept;
 
