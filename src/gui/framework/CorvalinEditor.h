@@ -15,8 +15,8 @@ class GridColours;
 class KeyboardFocusKeeper;
 
 // The plug-in's editor: a shell that loads the style, scales the 800 x 640 main window to its
-// own size at a fixed aspect ratio (EditorSizeConstrainer's rule), remembers the scale, and rebuilds the main window behind a
-// fading picture of the old one when the colour scheme changes.
+// own size at a fixed aspect ratio (EditorSizeConstrainer's rule), remembers the scale, and
+// rebuilds the main window behind a fading picture of the old one when the colour scheme changes.
 class CorvalinEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
