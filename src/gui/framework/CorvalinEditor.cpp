@@ -20,9 +20,6 @@ const juce::Identifier colourSchemesSection { "ColourSchemes" };
 const juce::Identifier burntOrange { "BurntOrange" };
 const juce::Identifier transitionSection { "ColourSchemeTransition" };
 
-constexpr int minWidth = 400, minHeight = 350, maxWidth = 1600, maxHeight = 1280;
-constexpr double aspectRatio = 1.25;
-
 // Beyond this a stored factor is taken as garbage rather than as a wish for a huge window.
 constexpr double largestSensibleFactor = 10.0;
 } // namespace
@@ -65,13 +62,15 @@ CorvalinEditor::CorvalinEditor (CorvalinAudioProcessor& p)
     mainComponent = buildMainComponent();
     addAndMakeVisible (*mainComponent);
 
-    constrainer.setSizeLimits (minWidth, minHeight, maxWidth, maxHeight);
-    constrainer.setFixedAspectRatio (aspectRatio);
     setConstrainer (&constrainer);
     setResizable (true, true);
 
+    // The width is rounded, not truncated: a stored factor is a width / 800 that went through a
+    // float, and the height comes from the width by the same rule as every later resize, so the
+    // editor reopens at exactly the size it was left at and hosts accept that size unchanged.
     scaleFactor = sanitiseScaleFactor (processor.parameterState.state.getProperty (IDs::pluginScaleFactor, scaleFactor));
-    setSize ((int) ((float) logicalWidth * scaleFactor), (int) ((float) logicalHeight * scaleFactor));
+    const auto opening = EditorSizeConstrainer::sizeForWidth ((int) std::floor ((double) logicalWidth * scaleFactor + 0.5));
+    setSize (opening.getWidth(), opening.getHeight());
     mainComponent->setBounds (0, 0, logicalWidth, logicalHeight);
 
     displayScale = getDisplayScale();
@@ -86,7 +85,6 @@ juce::Component* CorvalinEditor::getCacheOverlay() const noexcept
 CorvalinEditor::~CorvalinEditor()
 {
     focusKeeper.reset();
-    cancelPendingUpdate();
     stopTimer();
     if (cacheOverlay != nullptr)
         animator.cancelAnimation (cacheOverlay.get(), false);
@@ -107,9 +105,9 @@ float CorvalinEditor::sanitiseScaleFactor (double stored)
     if (! std::isfinite (stored) || stored <= 0.0 || stored > largestSensibleFactor)
         return 1.0f;
 
-    // The smallest factor whose truncated height still meets the minimum height.
-    const double smallest = juce::jmax ((double) minWidth / logicalWidth, (double) minHeight / logicalHeight);
-    const double largest = juce::jmin ((double) maxWidth / logicalWidth, (double) maxHeight / logicalHeight);
+    // The factors of the smallest and largest widths whose shape meets all four limits.
+    const double smallest = (double) EditorSizeConstrainer::smallestWidth() / logicalWidth;
+    const double largest = (double) EditorSizeConstrainer::largestWidth() / logicalWidth;
     return (float) juce::jlimit (smallest, largest, stored);
 }
 
@@ -157,11 +155,6 @@ void CorvalinEditor::setScaleFactor (float newScale)
 {
     hostScaleFactor = newScale;
     juce::AudioProcessorEditor::setScaleFactor (newScale);
-}
-
-void CorvalinEditor::handleAsyncUpdate()
-{
-    repaint();
 }
 
 float CorvalinEditor::getDisplayScale() const

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "EditorSizeConstrainer.h"
+
 #include <memory>
 
 class CorvalinAudioProcessor;
@@ -13,9 +15,9 @@ class GridColours;
 class KeyboardFocusKeeper;
 
 // The plug-in's editor: a shell that loads the style, scales the 800 x 640 main window to its
-// own size at a fixed aspect ratio, remembers the scale, and rebuilds the main window behind a
-// fading picture of the old one when the colour scheme changes.
-class CorvalinEditor : public juce::AudioProcessorEditor, private juce::AsyncUpdater, private juce::Timer
+// own size at a fixed aspect ratio (EditorSizeConstrainer's rule), remembers the scale, and
+// rebuilds the main window behind a fading picture of the old one when the colour scheme changes.
+class CorvalinEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
     explicit CorvalinEditor (CorvalinAudioProcessor& processor);
@@ -50,7 +52,6 @@ public:
 private:
     class CacheOverlay;
 
-    void handleAsyncUpdate() override;
     void timerCallback() override;
     void endFadeTransition();
     void recreateMainComponent();
@@ -61,7 +62,7 @@ private:
     float scaleFactor = 1.0f;
     float hostScaleFactor = 1.0f;
     float displayScale = 1.0f;
-    juce::ComponentBoundsConstrainer constrainer;
+    EditorSizeConstrainer constrainer;
     juce::ValueTree styleDocument;
     juce::ValueTree gridColoursDocument;
     std::shared_ptr<Style> style;

@@ -88,6 +88,8 @@ bool ClapGui::adjustSize (uint32_t& width, uint32_t& height) const
     if (auto* constrainer = editor->getConstrainer())
     {
         // The host offers an area: the side that keeps the editor's shape inside it decides.
+        // The editor's own constrainer answers a size it gave out (its request, get_size) with
+        // that same size whichever side leads, so those are taken unchanged.
         const auto ratio = constrainer->getFixedAspectRatio();
         const bool tooWide = ratio > 0.0 && bounds.getWidth() > bounds.getHeight() * ratio;
         constrainer->checkBounds (bounds, editor->getBounds(), juce::Rectangle<int>(), false, false, tooWide, ! tooWide);

@@ -121,6 +121,62 @@ TEST (EditorScaling, LimitsKeepTheAspectRatioWithinAPixel)
     }
 }
 
+// Every size the editor can take is handed back unchanged by its limits, whichever side leads:
+// the corner (the side grown more), a host area that is too wide (the height) or too tall (the
+// width). Its height is the nearest whole pixel to four fifths of its width.
+TEST (EditorScaling, EverySizeTheLimitsGiveIsKeptWhicheverSideLeads)
+{
+    CorvalinAudioProcessor processor;
+    editortest::OpenEditor editor (processor);
+    auto& limits = editor->getSizeLimits();
+
+    struct Lead { const char* name; bool top, left, bottom, right; };
+    const Lead leads[] = { { "bottom-right corner", false, false, true, true }, { "top-left corner", true, true, false, false },
+                           { "height", false, false, true, false }, { "width", false, false, false, true } };
+    const juce::Rectangle<int> previous (0, 0, 800, 640);
+
+    int sizesSeen = 0;
+    for (int width = 400; width <= 1600; ++width)
+    {
+        juce::Rectangle<int> size (width, 0);
+        limits.checkBounds (size, previous, {}, false, false, false, true);
+        if (size.getWidth() != width)
+            continue; // too narrow for the least height
+        size.setPosition (0, 0);
+        ++sizesSeen;
+        ASSERT_LT (std::abs (width * 0.8 - size.getHeight()), 0.5) << width << " x " << size.getHeight();
+
+        for (const auto& lead : leads)
+        {
+            auto bounds = size;
+            limits.checkBounds (bounds, previous, {}, lead.top, lead.left, lead.bottom, lead.right);
+            EXPECT_EQ (bounds.withZeroOrigin(), size) << lead.name << " changed " << size.toString() << " to " << bounds.toString();
+        }
+    }
+    EXPECT_EQ (sizesSeen, 1600 - 437 + 1) << "widths from 437 (the least height, 350) to 1600";
+}
+
+// Resized by width, closed and opened again: the same size, whatever the width's last digit,
+// and at the smallest and largest sizes.
+TEST (EditorScaling, ReopensAtTheSizeItWasLeftAt)
+{
+    for (int width : { 437, 438, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1599, 1600 })
+    {
+        CorvalinAudioProcessor processor;
+        juce::Rectangle<int> left;
+        {
+            editortest::OpenEditor editor (processor);
+            editor->setBoundsConstrained (editor->getBounds().withWidth (width));
+            left = editor->getBounds().withZeroOrigin();
+        }
+        ASSERT_EQ (left.getWidth(), width);
+
+        editortest::OpenEditor reopened (processor);
+        EXPECT_EQ (reopened->getBounds().withZeroOrigin(), left) << "stored " << storedFactor (processor).toString();
+        EXPECT_FLOAT_EQ (reopened->getCurrentScaleFactor(), (float) width / 800.0f);
+    }
+}
+
 TEST (EditorScaling, ResizeCornerIsOffered)
 {
     CorvalinAudioProcessor processor;
