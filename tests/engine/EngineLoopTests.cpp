@@ -1,6 +1,7 @@
 #include "NoteBalance.h"
 #include "music/Identifiers.h"
 #include "support/EngineFixture.h"
+#include "support/MessagePump.h"
 #include "support/MelodyTestAccess.h"
 
 #include <algorithm>
@@ -334,7 +335,7 @@ TEST (EngineLoop, FrozenLoopKeepsItsTransposedNotesThroughUnrelatedChanges)
         f.setParameter (f.parameters.velocityRangeBottom, 50); // before the timer's tick
         EXPECT_EQ (playPass (f), transposed) << c.name << ": a refresh before the write-back";
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        EXPECT_TRUE (pumpUntil ([&] { return f.pitchesWrittenBack (f.divisionNotes()); })) << c.name;
         for (int i = 0; i < 16; ++i)
             if (const auto note = f.divisionNotes()[(size_t) i]; note >= 0)
                 EXPECT_FLOAT_EQ (f.parameters.divisionPitch[(size_t) i]->get(), f.engine->getDivisionPitchValue (i, note)) << c.name << ", division " << i;

@@ -1,6 +1,7 @@
 #include "NoteBalance.h"
 #include "music/Identifiers.h"
 #include "support/EngineFixture.h"
+#include "support/MessagePump.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -287,8 +288,7 @@ TEST (EngineTransport, HostTempoReachesTheStateOnTheMessageThread)
     HostTransport host;
     host.bpm = 100.0;
     runHost (f, host, 512, 512, false);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    EXPECT_DOUBLE_EQ (f.shared->getDawBpm(), 100.0);
+    EXPECT_TRUE (pumpUntil ([&] { return f.shared->getDawBpm() == 100.0; }));
 
     host.bpm = 100.0005; // within a thousandth: no update
     runHost (f, host, 512, 512, false);

@@ -122,3 +122,12 @@ int EngineFixture::discardWaitingCommands()
         ++count;
     return count;
 }
+
+bool EngineFixture::pitchesWrittenBack (const std::vector<int>& notes) const
+{
+    for (size_t d = 0; d < notes.size() && d < parameters.divisionPitch.size(); ++d)
+        if (notes[d] >= 0
+            && std::abs (parameters.divisionPitch[d]->get() - (float) engine->getDivisionPitchValue ((int) d, notes[d])) > 1.0e-5f)
+            return false;
+    return true;
+}

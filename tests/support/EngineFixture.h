@@ -59,6 +59,9 @@ public:
 
     // Engine internals for assertions.
     const std::vector<int>& divisionNotes() const { return engine->divisionNotes; }
+    // True once each sounding division's pitch parameter holds the value that plays its note:
+    // the engine's write-back reaches the parameters on a message-thread timer.
+    bool pitchesWrittenBack (const std::vector<int>& notes) const;
     int heldLoopNote() const { return engine->heldLoopNote; }
     bool commandQueueAccepts (EngineCommand&& command) { return engine->commandQueue.tryEnqueue (std::move (command)); }
     int discardWaitingCommands(); // counts and drops the commands waiting in the queue

@@ -2,6 +2,7 @@
 // and a new division count.
 #include "music/Identifiers.h"
 #include "support/EngineFixture.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,8 @@ TEST (FrozenLoopChange, NewChordsAtTheSameTonicMoveEachDivisionToTheNearestNoteO
     f.setParameter (f.parameters.velocityRangeBottom, 50);
     EXPECT_EQ (playPass (f, 16), soundingOf (expected)) << "after a refresh";
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    // The sliders hear of the new notes on the message thread's timer, late on a loaded machine.
+    EXPECT_TRUE (pumpUntil ([&] { return f.pitchesWrittenBack (expected); }));
     for (int d = 0; d < 16; ++d)
         if (expected[(size_t) d] >= 0)
             EXPECT_FLOAT_EQ (f.parameters.divisionPitch[(size_t) d]->get(), f.engine->getDivisionPitchValue (d, expected[(size_t) d])) << "division " << d;
@@ -179,7 +181,7 @@ TEST (FrozenLoopChange, NewDivisionCountRepeatsTheFrozenPatternToFillIt)
         EXPECT_EQ (storedPattern (*f.engine), expected);
         EXPECT_EQ (playPass (f, count), soundingOf (expected)) << "the second pass";
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        EXPECT_TRUE (pumpUntil ([&] { return f.pitchesWrittenBack (expected); }));
         f.setTreeProperty (IDs::mutedColumns, mutedWhereSilent (expected)); // unfrozen, they would draw notes
         f.setGenerate (true);
         EXPECT_EQ (playPass (f, count), soundingOf (expected)) << "unfrozen";
