@@ -81,8 +81,9 @@ public:
     // timer tick: a save must read them there.
     void writeBackTransposedFrozenPitches();
 
-    // Message thread, with engineMutex held by the caller (the grid).
-    void toggleDivisionNote (int division);
+    // Message thread, with engineMutex held by the caller (the grid). False when the division
+    // stayed as it was (outside the pattern, or no note to switch on).
+    bool toggleDivisionNote (int division);
 
     // Message thread; each takes engineMutex itself.
     std::vector<bool> getEmptyDivisions();

@@ -333,14 +333,16 @@ int MelodyProcessor::noteSelectedInChord (float value, const std::vector<int>& c
     return walk (std::isfinite (value) ? juce::jlimit (0, n - 1, (int) (value * (float) n)) : 0);
 }
 
-void MelodyProcessor::toggleDivisionNote (int division)
+bool MelodyProcessor::toggleDivisionNote (int division)
 {
     if (division < 0 || division >= (int) divisionNotes.size())
-        return;
+        return false;
 
     auto& entry = divisionNotes[(size_t) division];
+    const auto before = entry;
     if (entry >= 0)
         entry = -1;
     else if (division < 64)
         entry = noteSelectedBy (divisionPitchCache[(size_t) division].load(), division);
+    return entry != before;
 }

@@ -70,6 +70,9 @@ public:
     void loadState (const juce::ValueTree& globalState, bool forceSharedState,
                     std::optional<bool> instanceSyncOverride = std::nullopt);
     juce::ValueTree createPresetState();
+    // The user edited, in the window, data getStateInformation saves that no tree holds (the
+    // frozen pattern while Generate is off): the host hears of it as of any edit of the trees.
+    void savedDataEditedOutsideTrees();
 
     // A state from the host (the bytes getStateInformation wrote): false, with nothing changed,
     // when the bytes are not such a state or hold nothing to restore. Message thread.

@@ -61,6 +61,11 @@ void CorvalinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     writeStateBlob (document, destData);
 }
 
+void CorvalinAudioProcessor::savedDataEditedOutsideTrees()
+{
+    hostDirtyNotifier->savedDataEditedOutsideTrees();
+}
+
 void CorvalinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const MessageThreadGuard guard;

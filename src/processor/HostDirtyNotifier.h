@@ -4,8 +4,9 @@
 
 // Tells the host that the instance's saved state changed (VST3: set-dirty; CLAP: mark_dirty) when
 // the user changes something the host can only learn of this way: the musical setting, the
-// instance's own stored settings, the instance-sync switch, a preset loaded in the window. A
-// host's own restore and its tempo are not the user's changes, and parameters reach the host as
+// instance's own stored settings, the instance-sync switch, a preset loaded in the window, and
+// saved data that lives in no tree (the frozen pattern), which its editor reports. A host's own
+// restore and its tempo are not the user's changes, and parameters reach the host as
 // parameters. Follows the active shared state and the trees a load points the owners at. One
 // notice per message turn, however many properties one action writes. Message thread.
 class HostDirtyNotifier : private juce::ValueTree::Listener,
@@ -29,6 +30,10 @@ public:
         HostDirtyNotifier& notifier;
         JUCE_DECLARE_NON_COPYABLE (ScopedHostRestore)
     };
+
+    // The user changed saved data that no tree holds, so no listener sees it: the engine's frozen
+    // pattern. Counts like an edit of the trees (one notice per turn, none inside a restore).
+    void savedDataEditedOutsideTrees() { changed(); }
 
 private:
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;

@@ -208,10 +208,15 @@ void GridContainerComponent::followPlayhead (int division, bool playing)
 
 void GridContainerComponent::toggleDivisionNote (int division)
 {
+    bool toggled = false;
     {
         const std::lock_guard<std::mutex> lock (processor.engine.engineMutex);
-        processor.engine.toggleDivisionNote (division);
+        toggled = processor.engine.toggleDivisionNote (division);
     }
+    // With Generate off the pattern is the frozen one the saved state carries; it lives only in
+    // the engine, so no tree change tells the host. While generating, the loop redraws it anyway.
+    if (toggled && ! processor.parameters.generate->get())
+        processor.savedDataEditedOutsideTrees();
     refreshPitchSliderStates();
 }
 
