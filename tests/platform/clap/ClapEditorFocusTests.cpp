@@ -7,16 +7,22 @@
 #include "X11Desktop.h"
 #include "gui/framework/CorvalinEditor.h"
 #include "gui/main/MainComponent.h"
+#include "gui/main/SavePresetDialog.h"
 #include "gui/panels/harmony/HarmonyEditorDialog.h"
 #include "platform/clap/ClapPluginFactory.h"
 #include "platform/clap/ClapPluginInstance.h"
 #include "processor/CorvalinAudioProcessor.h"
+#include "processor/PresetStorage.h"
 
 namespace
 {
 class EmbeddedEditorUnderWindowManager : public testing::Test
 {
 protected:
+    EmbeddedEditorUnderWindowManager() = default;
+    // Without the window manager the display is bare: clicks go straight to the editor's window.
+    explicit EmbeddedEditorUnderWindowManager (bool withWindowManager) : desktop (withWindowManager) {}
+
     void SetUp() override
     {
         if (! desktop.problem().empty())
@@ -90,6 +96,12 @@ protected:
         pump (150);
     }
 
+    void type (const std::string& text)
+    {
+        desktop.type (text);
+        pump (150);
+    }
+
     std::string describeFocus() const
     {
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
@@ -147,6 +159,13 @@ protected:
     ClapHost host;
     const clap_plugin* plugin = nullptr;
     const clap_plugin_gui* gui = nullptr;
+};
+
+// The same on a display with or without a window manager.
+class EmbeddedEditorOnEitherDesktop : public EmbeddedEditorUnderWindowManager, public testing::WithParamInterface<bool>
+{
+protected:
+    EmbeddedEditorOnEitherDesktop() : EmbeddedEditorUnderWindowManager (GetParam()) {}
 };
 } // namespace
 
@@ -236,3 +255,48 @@ TEST_F (EmbeddedEditorUnderWindowManager, ReturnOnAClickedChordSlotChoosesIt)
     EXPECT_TRUE (slot.hasKeyboardFocus (false));
     EXPECT_TRUE (slot.isSelected);
 }
+
+// A click on a part of the save dialog that takes no keys leaves them with the name field: what
+// is typed after it adds to the name.
+TEST_P (EmbeddedEditorOnEitherDesktop, AClickInsideTheSaveDialogLeavesTheKeysWithTheName)
+{
+    enum Place { message, title, background };
+    for (const auto place : { message, title, background })
+    {
+        SCOPED_TRACE (place);
+        // Each round saves anew, without an overwrite question.
+        for (const auto& saved : getUserPresetNames())
+            if (juce::File file; getUserPresetFile (saved, file).wasOk())
+                file.deleteFile();
+
+        click (main().savePresetButton);
+        ASSERT_TRUE (pumpUntil ([this] { return main().getOverlay() != nullptr; }));
+        auto* dialog = dynamic_cast<SavePresetDialog*> (main().getOverlay()->getDialog());
+        ASSERT_NE (dialog, nullptr);
+        auto& name = dialog->getNameEditor();
+        settleOn (name);
+        type ("Late"); // over the proposed name, which the field selects when it takes the keys
+        ASSERT_TRUE (pumpUntil ([&] { return name.getText() == "Late"; })) << describeFocus();
+
+        juce::Component* titleLabel = nullptr;
+        for (auto* child : dialog->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText() == "Save Preset")
+                titleLabel = label;
+        ASSERT_NE (titleLabel, nullptr);
+
+        if (place == message)
+            click (const_cast<juce::Label&> (dialog->getDescriptionLabel()));
+        else if (place == title)
+            click (*titleLabel);
+        else
+            click (*dialog, juce::Point<float> (6.0f, dialog->getHeight() * 0.5f));
+        settleOn (name);
+        type ("Night");
+        key ("Return");
+        ASSERT_TRUE (pumpUntil ([this] { return main().getOverlay() == nullptr; })) << describeFocus();
+        EXPECT_EQ (shared().getPreset(), "LateNight") << describeFocus();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (WindowManager, EmbeddedEditorOnEitherDesktop, testing::Bool(),
+                          [] (const testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "Bare"; });
