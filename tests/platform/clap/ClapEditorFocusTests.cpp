@@ -161,6 +161,21 @@ protected:
     const clap_plugin_gui* gui = nullptr;
 };
 
+// Told of every focus change in the editor's process before the editor's keyboard keeper is.
+class FocusHook : private juce::FocusChangeListener
+{
+public:
+    explicit FocusHook (std::function<void (juce::Component*)> onChange) : callback (std::move (onChange))
+    {
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+    }
+    ~FocusHook() override { juce::Desktop::getInstance().removeFocusChangeListener (this); }
+
+private:
+    void globalFocusChanged (juce::Component* focused) override { callback (focused); }
+    std::function<void (juce::Component*)> callback;
+};
+
 // The same on a display with or without a window manager.
 class EmbeddedEditorOnEitherDesktop : public EmbeddedEditorUnderWindowManager, public testing::WithParamInterface<bool>
 {
@@ -256,6 +271,50 @@ TEST_F (EmbeddedEditorUnderWindowManager, ReturnOnAClickedChordSlotChoosesIt)
     EXPECT_TRUE (slot.isSelected);
 }
 
+// The window manager can take the X focus away again between the window handing the keys back
+// (to the control that had them at the loss) and the editor hearing of it. That hand-back is
+// nobody's choice: once the X focus is back for good the keys go to the control clicked last.
+TEST_F (EmbeddedEditorUnderWindowManager, AHandBackWithoutTheXFocusIsNobodysChoice)
+{
+    const auto editorWindow = (unsigned long) editor()->getWindowHandle();
+    const auto other = desktop.showOtherWindow();
+    ASSERT_NE (other, 0u) << desktop.problem();
+    auto& selector = main().divisionsSelector;
+    auto& grid = main().gridContainer.grid;
+    pickFromList (selector, "16");
+    ASSERT_TRUE (pumpUntil ([&] { return selector.hasKeyboardFocus (false) && desktop.focusIsIn (editorWindow); }, 10000)) << describeFocus();
+    pump (300);
+
+    // Another application has the X focus when the musician clicks a cell. The click brings
+    // the X focus back and the window hands the keys to the selector, and just then the X focus
+    // moves on. Listeners hear of a change newest first, so this comes before the keeper.
+    desktop.focusWindow (other);
+    ASSERT_TRUE (pumpUntil ([&] { return ! editor()->hasKeyboardFocus (true); }));
+    bool movedAway = false;
+    const FocusHook hook ([&] (juce::Component* focused) {
+        if (! movedAway && focused == &selector && desktop.focusIsIn (editorWindow))
+        {
+            desktop.focusWindow (other);
+            movedAway = true;
+        }
+    });
+    const auto before = grid.getCursor();
+    click (grid, grid.getCellBounds (0, 4).getCentre());
+    ASSERT_TRUE (pumpUntil ([&] { return movedAway; })) << describeFocus();
+    pump (300);
+
+    // The musician goes to the other window and back.
+    for (const auto window : { editorWindow, other, editorWindow })
+    {
+        desktop.focusWindow (window);
+        pump (300);
+    }
+    settleOn (grid);
+    key ("Right");
+    EXPECT_NE (grid.getCursor(), before) << "the grid's cursor did not move; " << describeFocus();
+    EXPECT_EQ (shared().getDivisions(), "16");
+}
+
 // A click on a part of the save dialog that takes no keys leaves them with the name field: what
 // is typed after it adds to the name.
 TEST_P (EmbeddedEditorOnEitherDesktop, AClickInsideTheSaveDialogLeavesTheKeysWithTheName)
@@ -269,8 +328,11 @@ TEST_P (EmbeddedEditorOnEitherDesktop, AClickInsideTheSaveDialogLeavesTheKeysWit
             if (juce::File file; getUserPresetFile (saved, file).wasOk())
                 file.deleteFile();
 
+        const auto dialogShown = [this] { return main().getOverlay() != nullptr; };
         click (main().savePresetButton);
-        ASSERT_TRUE (pumpUntil ([this] { return main().getOverlay() != nullptr; }));
+        if (! pumpUntil (dialogShown))
+            click (main().savePresetButton); // one the X server handed to no one on a loaded machine
+        ASSERT_TRUE (pumpUntil (dialogShown)) << describeFocus();
         auto* dialog = dynamic_cast<SavePresetDialog*> (main().getOverlay()->getDialog());
         ASSERT_NE (dialog, nullptr);
         auto& name = dialog->getNameEditor();

@@ -176,35 +176,15 @@ unsigned long X11Desktop::createTopLevel (const char* name, int x, int y, int wi
     // Openbox focuses a new window itself; wait for it so no later focus change is a leftover.
     // On a bare display the window takes it as a host's would when the user activates it.
     if (windowManager <= 0)
-    {
-        XSetInputFocus (d, window, RevertToParent, CurrentTime);
-        XSync (d, False);
-    }
+        focusWindow (window);
     waitFor ([&] { return focusIsIn (window); }, 3000);
     return window;
 }
 
 void X11Desktop::focusWindow (unsigned long window)
 {
-    auto* d = dpy (display);
-    if (windowManager > 0)
-    {
-        // Activation as a task bar asks it: the window manager moves the focus.
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom (d, "_NET_ACTIVE_WINDOW", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = 2; // from a pager: not subject to focus-stealing prevention
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    }
-    else
-    {
-        XSetInputFocus (d, window, RevertToParent, CurrentTime);
-    }
-    XSync (d, False);
-    waitFor ([&] { return focusIsIn (window); }, 3000);
+    XSetInputFocus (dpy (display), window, RevertToParent, CurrentTime);
+    XSync (dpy (display), False);
 }
 
 bool X11Desktop::waitForViewable (unsigned long window)

@@ -24,10 +24,12 @@ public:
     // which a plug-in's editor can be embedded. Its X id.
     unsigned long createHostWindow (int width, int height);
 
-    // Another application's top-level window beside the host's, given the X focus as a click on
-    // it would (the window manager's way, or directly on a bare display); 0 when it could not be
-    // shown. Giving the focus back to the host's window is the window manager's way too.
+    // Another application's top-level window beside the host's, shown with the X focus; 0 when
+    // it could not be shown.
     unsigned long showOtherWindow();
+
+    // Hands the X focus to a window at once, as a window manager does, or a host to the window
+    // of its plug-in.
     void focusWindow (unsigned long window);
 
     // The window that has the X focus now, and whether it is the given window or inside it.
