@@ -277,17 +277,24 @@ TEST_F (EmbeddedEditorUnderWindowManager, ReturnOnAClickedChordSlotChoosesIt)
 TEST_F (EmbeddedEditorUnderWindowManager, AHandBackWithoutTheXFocusIsNobodysChoice)
 {
     const auto editorWindow = (unsigned long) editor()->getWindowHandle();
-    const auto other = desktop.showOtherWindow();
-    ASSERT_NE (other, 0u) << desktop.problem();
     auto& selector = main().divisionsSelector;
     auto& grid = main().gridContainer.grid;
-    pickFromList (selector, "16");
-    ASSERT_TRUE (pumpUntil ([&] { return selector.hasKeyboardFocus (false) && desktop.focusIsIn (editorWindow); }, 10000)) << describeFocus();
+
+    // The Length selector has the keys, once the window manager has settled after its list.
+    const auto selectorHasKeys = [&] { return selector.hasKeyboardFocus (false) && desktop.focusIsIn (editorWindow); };
+    for (int attempt = 0; attempt < 3 && ! selectorHasKeys(); ++attempt)
+    {
+        pickFromList (selector, "16");
+        pumpUntil (selectorHasKeys, 5000);
+    }
+    ASSERT_TRUE (selectorHasKeys()) << describeFocus();
     pump (300);
 
     // Another application has the X focus when the musician clicks a cell. The click brings
     // the X focus back and the window hands the keys to the selector, and just then the X focus
     // moves on. Listeners hear of a change newest first, so this comes before the keeper.
+    const auto other = desktop.showOtherWindow();
+    ASSERT_NE (other, 0u) << desktop.problem();
     desktop.focusWindow (other);
     ASSERT_TRUE (pumpUntil ([&] { return ! editor()->hasKeyboardFocus (true); }));
     bool movedAway = false;
