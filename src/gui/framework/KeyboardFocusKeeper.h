@@ -10,9 +10,11 @@
 // the editor's window is not focused moves no keyboard focus, and when the focus returns the
 // window restores the control it had at the loss: a selector used minutes ago would then take
 // the grid's arrow keys. This remembers the control the keys belong to (the clicked control or,
-// where it takes no keys, its nearest ancestor that does: the main window or the open dialog;
-// the target of Tab and of a dialog's own focus moves) and puts the focus back there once the
-// window has regained it. Message thread only.
+// where it takes no keys, its nearest ancestor that does: the main window or the open dialog,
+// unless that holds the control that has the keys, which then keeps them; the target of Tab and
+// of a dialog's own focus moves) and puts the focus back there once the window has regained it.
+// A text field that gets the keys back that way carries on where the musician left it.
+// Message thread only.
 class KeyboardFocusKeeper : private juce::MouseListener, private juce::FocusChangeListener
 {
 public:
@@ -26,19 +28,31 @@ public:
     // Where the keys belong now (null before the musician chose anything).
     juce::Component* getChosen() const noexcept { return chosen.getComponent(); }
 
-    // The component a click on this one gives the keys to, or null when the click leaves the
-    // focus alone (a control that never takes it on a click, a row of an open menu).
+    // The component a click on this one gives the keys to (the one that has them, when the click
+    // falls on a part round it that takes none), or null when the click leaves the focus alone
+    // (a control that never takes it on a click, a row of an open menu).
     juce::Component* keyTargetOfClickOn (juce::Component& clicked) const;
 
 private:
     void mouseDown (const juce::MouseEvent&) override;
     void globalFocusChanged (juce::Component* focused) override;
     bool canTakeKeys (juce::Component* component) const;
+    // What has the keys in the window, or gets them back when the window regains the X focus.
+    juce::Component* keyHolder() const;
+    void carryOnInField();
     static bool isInOpenMenu (juce::Component& component);
 
     juce::Component& editor;
     juce::Component::SafePointer<juce::Component> chosen;
     bool windowLostKeys = false; // the X focus left the window: the next focus change is its restore
+
+    // The text field that had the keys when the X focus left, as it was then (kept until it is
+    // typed in or loses the keys inside the window). A field selects all its text whenever it
+    // gets the keys, so after the window's restore the next key would replace what was typed.
+    juce::Component::SafePointer<juce::TextEditor> fieldAtLoss;
+    juce::String textAtLoss;
+    juce::Range<int> selectionAtLoss;
+    int caretAtLoss = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyboardFocusKeeper)
 };

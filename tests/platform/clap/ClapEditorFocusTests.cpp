@@ -7,16 +7,22 @@
 #include "X11Desktop.h"
 #include "gui/framework/CorvalinEditor.h"
 #include "gui/main/MainComponent.h"
+#include "gui/main/SavePresetDialog.h"
 #include "gui/panels/harmony/HarmonyEditorDialog.h"
 #include "platform/clap/ClapPluginFactory.h"
 #include "platform/clap/ClapPluginInstance.h"
 #include "processor/CorvalinAudioProcessor.h"
+#include "processor/PresetStorage.h"
 
 namespace
 {
 class EmbeddedEditorUnderWindowManager : public testing::Test
 {
 protected:
+    EmbeddedEditorUnderWindowManager() = default;
+    // Without the window manager the display is bare: clicks go straight to the editor's window.
+    explicit EmbeddedEditorUnderWindowManager (bool withWindowManager) : desktop (withWindowManager) {}
+
     void SetUp() override
     {
         if (! desktop.problem().empty())
@@ -90,6 +96,12 @@ protected:
         pump (150);
     }
 
+    void type (const std::string& text)
+    {
+        desktop.type (text);
+        pump (150);
+    }
+
     std::string describeFocus() const
     {
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
@@ -147,6 +159,28 @@ protected:
     ClapHost host;
     const clap_plugin* plugin = nullptr;
     const clap_plugin_gui* gui = nullptr;
+};
+
+// Told of every focus change in the editor's process before the editor's keyboard keeper is.
+class FocusHook : private juce::FocusChangeListener
+{
+public:
+    explicit FocusHook (std::function<void (juce::Component*)> onChange) : callback (std::move (onChange))
+    {
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+    }
+    ~FocusHook() override { juce::Desktop::getInstance().removeFocusChangeListener (this); }
+
+private:
+    void globalFocusChanged (juce::Component* focused) override { callback (focused); }
+    std::function<void (juce::Component*)> callback;
+};
+
+// The same on a display with or without a window manager.
+class EmbeddedEditorOnEitherDesktop : public EmbeddedEditorUnderWindowManager, public testing::WithParamInterface<bool>
+{
+protected:
+    EmbeddedEditorOnEitherDesktop() : EmbeddedEditorUnderWindowManager (GetParam()) {}
 };
 } // namespace
 
@@ -236,3 +270,102 @@ TEST_F (EmbeddedEditorUnderWindowManager, ReturnOnAClickedChordSlotChoosesIt)
     EXPECT_TRUE (slot.hasKeyboardFocus (false));
     EXPECT_TRUE (slot.isSelected);
 }
+
+// The window manager can take the X focus away again between the window handing the keys back
+// (to the control that had them at the loss) and the editor hearing of it. That hand-back is
+// nobody's choice: once the X focus is back for good the keys go to the control clicked last.
+TEST_F (EmbeddedEditorUnderWindowManager, AHandBackWithoutTheXFocusIsNobodysChoice)
+{
+    const auto editorWindow = (unsigned long) editor()->getWindowHandle();
+    auto& selector = main().divisionsSelector;
+    auto& grid = main().gridContainer.grid;
+
+    // The Length selector has the keys, once the window manager has settled after its list.
+    const auto selectorHasKeys = [&] { return selector.hasKeyboardFocus (false) && desktop.focusIsIn (editorWindow); };
+    for (int attempt = 0; attempt < 3 && ! selectorHasKeys(); ++attempt)
+    {
+        pickFromList (selector, "16");
+        pumpUntil (selectorHasKeys, 5000);
+    }
+    ASSERT_TRUE (selectorHasKeys()) << describeFocus();
+    pump (300);
+
+    // Another application has the X focus when the musician clicks a cell. The click brings
+    // the X focus back and the window hands the keys to the selector, and just then the X focus
+    // moves on. Listeners hear of a change newest first, so this comes before the keeper.
+    const auto other = desktop.showOtherWindow();
+    ASSERT_NE (other, 0u) << desktop.problem();
+    desktop.focusWindow (other);
+    ASSERT_TRUE (pumpUntil ([&] { return ! editor()->hasKeyboardFocus (true); }));
+    bool movedAway = false;
+    const FocusHook hook ([&] (juce::Component* focused) {
+        if (! movedAway && focused == &selector && desktop.focusIsIn (editorWindow))
+        {
+            desktop.focusWindow (other);
+            movedAway = true;
+        }
+    });
+    const auto before = grid.getCursor();
+    click (grid, grid.getCellBounds (0, 4).getCentre());
+    ASSERT_TRUE (pumpUntil ([&] { return movedAway; })) << describeFocus();
+    pump (300);
+
+    // The musician goes to the other window and back.
+    for (const auto window : { editorWindow, other, editorWindow })
+    {
+        desktop.focusWindow (window);
+        pump (300);
+    }
+    settleOn (grid);
+    key ("Right");
+    EXPECT_NE (grid.getCursor(), before) << "the grid's cursor did not move; " << describeFocus();
+    EXPECT_EQ (shared().getDivisions(), "16");
+}
+
+// A click on a part of the save dialog that takes no keys leaves them with the name field: what
+// is typed after it adds to the name.
+TEST_P (EmbeddedEditorOnEitherDesktop, AClickInsideTheSaveDialogLeavesTheKeysWithTheName)
+{
+    enum Place { message, title, background };
+    for (const auto place : { message, title, background })
+    {
+        SCOPED_TRACE (place);
+        // Each round saves anew, without an overwrite question.
+        for (const auto& saved : getUserPresetNames())
+            if (juce::File file; getUserPresetFile (saved, file).wasOk())
+                file.deleteFile();
+
+        const auto dialogShown = [this] { return main().getOverlay() != nullptr; };
+        click (main().savePresetButton);
+        if (! pumpUntil (dialogShown))
+            click (main().savePresetButton); // one the X server handed to no one on a loaded machine
+        ASSERT_TRUE (pumpUntil (dialogShown)) << describeFocus();
+        auto* dialog = dynamic_cast<SavePresetDialog*> (main().getOverlay()->getDialog());
+        ASSERT_NE (dialog, nullptr);
+        auto& name = dialog->getNameEditor();
+        settleOn (name);
+        type ("Late"); // over the proposed name, which the field selects when it takes the keys
+        ASSERT_TRUE (pumpUntil ([&] { return name.getText() == "Late"; })) << describeFocus();
+
+        juce::Component* titleLabel = nullptr;
+        for (auto* child : dialog->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText() == "Save Preset")
+                titleLabel = label;
+        ASSERT_NE (titleLabel, nullptr);
+
+        if (place == message)
+            click (const_cast<juce::Label&> (dialog->getDescriptionLabel()));
+        else if (place == title)
+            click (*titleLabel);
+        else
+            click (*dialog, juce::Point<float> (6.0f, dialog->getHeight() * 0.5f));
+        settleOn (name);
+        type ("Night");
+        key ("Return");
+        ASSERT_TRUE (pumpUntil ([this] { return main().getOverlay() == nullptr; })) << describeFocus();
+        EXPECT_EQ (shared().getPreset(), "LateNight") << describeFocus();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (WindowManager, EmbeddedEditorOnEitherDesktop, testing::Bool(),
+                          [] (const testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "Bare"; });

@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -35,7 +36,7 @@ bool waitFor (Condition condition, int milliseconds)
 }
 } // namespace
 
-X11Desktop::X11Desktop()
+X11Desktop::X11Desktop (bool withWindowManager)
 {
     display = XOpenDisplay (nullptr);
     if (display == nullptr)
@@ -47,6 +48,15 @@ X11Desktop::X11Desktop()
     if (! XTestQueryExtension (dpy (display), &event, &error, &major, &minor))
     {
         failure = "the X server has no XTest extension";
+        return;
+    }
+    if (! withWindowManager)
+    {
+        // A bare server lacks the window manager's atoms that a toolkit only looks up.
+        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                            "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
+                            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS" })
+            XInternAtom (dpy (display), name, False);
         return;
     }
 
@@ -72,10 +82,13 @@ X11Desktop::X11Desktop()
 
 X11Desktop::~X11Desktop()
 {
-    if (display != nullptr && hostWindow != 0)
+    for (auto window : { otherWindow, hostWindow })
     {
-        XDestroyWindow (dpy (display), hostWindow);
-        XSync (dpy (display), False);
+        if (display != nullptr && window != 0)
+        {
+            XDestroyWindow (dpy (display), window);
+            XSync (dpy (display), False);
+        }
     }
     if (windowManager > 0)
     {
@@ -115,36 +128,63 @@ unsigned long X11Desktop::createHostWindow (int width, int height)
 {
     if (! failure.empty())
         return 0;
+    hostWindow = createTopLevel ("Host", 40, 40, width, height);
+    if (hostWindow == 0)
+        failure = "the host window was not shown";
+    return hostWindow;
+}
+
+unsigned long X11Desktop::showOtherWindow()
+{
+    if (! failure.empty())
+        return 0;
+    if (otherWindow == 0)
+        otherWindow = createTopLevel ("Other", 1000, 40, 300, 200);
+    return otherWindow;
+}
+
+unsigned long X11Desktop::createTopLevel (const char* name, int x, int y, int width, int height)
+{
     auto* d = dpy (display);
     const auto screen = DefaultScreen (d);
-    hostWindow = XCreateSimpleWindow (d, RootWindow (d, screen), 40, 40, (unsigned) width, (unsigned) height, 0,
-                                      BlackPixel (d, screen), WhitePixel (d, screen));
-    XStoreName (d, hostWindow, "Host");
+    auto window = XCreateSimpleWindow (d, RootWindow (d, screen), x, y, (unsigned) width, (unsigned) height, 0,
+                                       BlackPixel (d, screen), WhitePixel (d, screen));
+    XStoreName (d, window, name);
 
     // As a toolkit's top-level asks it: take the keyboard when the window manager gives it.
     XWMHints hints {};
     hints.flags = InputHint;
     hints.input = True;
-    XSetWMHints (d, hostWindow, &hints);
+    XSetWMHints (d, window, &hints);
     auto deleteWindow = XInternAtom (d, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols (d, hostWindow, &deleteWindow, 1);
+    XSetWMProtocols (d, window, &deleteWindow, 1);
 
     // A window manager that is still starting can miss the first map request: ask again.
     bool shown = false;
     for (int attempt = 0; attempt < 3 && ! shown; ++attempt)
     {
-        XMapWindow (d, hostWindow);
+        XMapWindow (d, window);
         XSync (d, False);
-        shown = waitForViewable (hostWindow);
+        shown = waitForViewable (window);
     }
     if (! shown)
     {
-        failure = "the host window was not shown";
+        XDestroyWindow (d, window);
+        XSync (d, False);
         return 0;
     }
     // Openbox focuses a new window itself; wait for it so no later focus change is a leftover.
-    waitFor ([&] { return focusIsIn (hostWindow); }, 3000);
-    return hostWindow;
+    // On a bare display the window takes it as a host's would when the user activates it.
+    if (windowManager <= 0)
+        focusWindow (window);
+    waitFor ([&] { return focusIsIn (window); }, 3000);
+    return window;
+}
+
+void X11Desktop::focusWindow (unsigned long window)
+{
+    XSetInputFocus (dpy (display), window, RevertToParent, CurrentTime);
+    XSync (dpy (display), False);
 }
 
 bool X11Desktop::waitForViewable (unsigned long window)
@@ -218,4 +258,13 @@ void X11Desktop::key (const char* keysymName, bool shift)
     if (shift)
         XTestFakeKeyEvent (d, shiftCode, False, CurrentTime);
     XSync (d, False);
+}
+
+void X11Desktop::type (const std::string& text)
+{
+    for (const auto c : text)
+    {
+        const char name[] = { (char) std::tolower ((unsigned char) c), 0 };
+        key (c == ' ' ? "space" : name, std::isupper ((unsigned char) c) != 0);
+    }
 }
