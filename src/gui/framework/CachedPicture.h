@@ -29,9 +29,14 @@ public:
         const auto pictureOpaque = opaque && offset.isOrigin();
         if (! image.isValid() || scale != imageScale || area != imageArea || look != imageLook || offset != imageOffset)
         {
+            // Cleared even when opaque: the renderer blends each fill into what the pixels held
+            // (even an opaque colour is mixed in with a weight of zero), and a render may leave a
+            // pixel partly or wholly uncovered, so the heap's old bytes would reach the picture
+            // and what reads it, such as a blurred backdrop. One pass over memory per render;
+            // the copies, the cache's point, cost the same.
             image = juce::Image (pictureOpaque ? juce::Image::RGB : juce::Image::ARGB,
                                  juce::jmax (1, (int) std::ceil ((float) area.getWidth() * scale + offset.x - 0.001f)),
-                                 juce::jmax (1, (int) std::ceil ((float) area.getHeight() * scale + offset.y - 0.001f)), ! pictureOpaque);
+                                 juce::jmax (1, (int) std::ceil ((float) area.getHeight() * scale + offset.y - 0.001f)), true);
             juce::Graphics picture (image);
             picture.addTransform (juce::AffineTransform::scale (scale).translated (offset));
             render (picture);
