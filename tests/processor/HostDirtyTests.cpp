@@ -5,6 +5,7 @@
 #include "processor/PresetStorage.h"
 #include "processor/StateBlob.h"
 #include "support/EditorTestHarness.h"
+#include "support/HostNotices.h"
 
 #include <gtest/gtest.h>
 
@@ -12,32 +13,6 @@
 
 namespace
 {
-// What a host's wrapper hears: VST3 turns it into set-dirty, our CLAP layer into mark_dirty.
-struct HostNotices : juce::AudioProcessorListener
-{
-    explicit HostNotices (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
-    ~HostNotices() override { processor.removeListener (this); }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++count;
-    }
-
-    juce::AudioProcessor& processor;
-    int count = 0;
-};
-
-// Runs every message posted before this call: a message posted now is handled after them.
-void runPostedMessages()
-{
-    bool reached = false;
-    juce::MessageManager::callAsync ([&reached] { reached = true; });
-    while (! reached)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-}
-
 juce::String anotherOf (const juce::StringArray& choices, const juce::String& current)
 {
     for (const auto& choice : choices)

@@ -4,33 +4,13 @@
 #include "engine/FrozenMelodyState.h"
 #include "music/Identifiers.h"
 #include "processor/StateBlob.h"
+#include "support/HostNotices.h"
 #include "support/MelodyTestAccess.h"
 
 #include <functional>
 
 namespace
 {
-// What a host's wrapper hears of a change outside the parameters: VST3 turns it into set-dirty,
-// our CLAP layer into mark_dirty.
-struct HostNotices : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++count;
-    }
-    int count = 0;
-};
-
-// Runs every message posted before this call.
-void runPostedMessages()
-{
-    auto reached = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([reached] { *reached = true; });
-    editortest::pumpUntil ([reached] { return *reached; });
-}
-
 // The saved state less what the host need not hear of from us: the parameters' values (it sees
 // them as parameters), the settings a load keeps for the machine and the user's setup (MPE,
 // bend ranges, colour scheme), the window's size and the grid's view, the host's tempo, and the
@@ -71,10 +51,8 @@ protected:
     {
         processor.setRateAndBufferSizeDetails (48000.0, 512);
         processor.prepareToPlay (48000.0, 512);
-        processor.addListener (&notices);
+        notices.listen (processor);
     }
-
-    ~SavedStateEditNotice() override { processor.removeListener (&notices); }
 
     juce::MemoryBlock save()
     {

@@ -1,3 +1,4 @@
+#include "support/HostNotices.h"
 #include "support/OpenEditorTest.h"
 #include "gui/framework/DialogOverlay.h"
 #include "gui/main/MainComponent.h"
@@ -7,30 +8,9 @@
 #include "processor/SettingsFolder.h"
 #include "processor/SharedState.h"
 
-#include <atomic>
 
 namespace
 {
-// What the host's wrapper hears when the plug-in's saved state changed outside its parameters.
-struct HostNotices : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++count;
-    }
-    int count = 0;
-};
-
-// Runs every message posted before this call.
-void runPostedMessages()
-{
-    auto reached = std::make_shared<std::atomic<bool>> (false);
-    juce::MessageManager::callAsync ([reached] { *reached = true; });
-    editortest::pumpUntil ([reached] { return reached->load(); });
-}
-
 class HarmonyEditorHostDirtyTest : public OpenEditorTest
 {
 protected:
@@ -39,7 +19,6 @@ protected:
 
     ~HarmonyEditorHostDirtyTest() override
     {
-        processor.removeListener (&notices);
         harmonyPresetFolder.deleteRecursively();
     }
 
@@ -51,7 +30,7 @@ TEST_F (HarmonyEditorHostDirtyTest, RewritingTheUserHarmonyInUseTellsTheHost)
     ASSERT_TRUE (HarmonyPresetWriter::save ("Blues", "custom_7", { { 0, 4, 7 }, { 5, 9 }, { 7, 11 } }).wasOk());
     shared().setHarmonicTypeId ("custom_7");
     runPostedMessages();
-    processor.addListener (&notices);
+    notices.listen (processor);
 
     main().showHarmonyEditor();
     auto* dialog = dynamic_cast<HarmonyEditorDialog*> (main().getOverlay()->getDialog());
