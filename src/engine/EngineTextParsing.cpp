@@ -1,6 +1,7 @@
 #include "engine/EngineTextParsing.h"
 
 #include "music/ClavePattern.h"
+#include "music/NumberText.h"
 #include "music/SwingPatterns.h"
 
 #include <cmath>

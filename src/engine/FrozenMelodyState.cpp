@@ -1,6 +1,6 @@
 #include "FrozenMelodyState.h"
 
-#include "../music/ClavePattern.h"
+#include "music/NumberText.h"
 #include "../music/Identifiers.h"
 
 #include <limits>

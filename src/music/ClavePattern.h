@@ -1,7 +1,6 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
-#include <optional>
 #include <vector>
 
 // Reading of clave pattern texts such as "33 222", "(332)x6" or a custom text the user typed.
@@ -18,21 +17,6 @@ int patternDigitValue (juce::juce_wchar c);
 // Longest expansion accepted; the largest cycle has 64 divisions, so anything near this is
 // already far beyond a usable pattern. Longer expansions are refused (read as empty).
 constexpr int maxExpandedClaveLength = 256;
-
-// Reads a decimal integer from the start of text: leading blanks and a sign allowed, reading
-// stops at the first non-digit, 0 when there are no digits. Saturates at the int range.
-int parseLeadingInteger (const juce::String& text);
-
-// The finite number the whole text (blanks around it allowed) spells in plain decimal or
-// exponent form; none for anything else, "nan", "inf" or a value beyond the double range.
-// Outside text is read through this, never through JUCE's number reading, which overflows an
-// int on long exponents.
-std::optional<double> parseFiniteNumber (const juce::String& text);
-
-// Reads a decimal number from the start of text, as juce::String::getDoubleValue does (leading
-// blanks and a sign allowed, 0 when there is none), but without its integer overflow on long
-// exponents; huge values give infinity. For texts from outside.
-double parseLeadingNumber (const juce::String& text);
 
 // The pattern with its repetition written out and its blanks removed. Empty for an empty
 // pattern, a repeat count of 0 or less, and an expansion longer than maxExpandedClaveLength.

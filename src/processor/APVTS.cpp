@@ -57,17 +57,17 @@ double readBendRange (const juce::ValueTree& tree, const juce::Identifier& id, d
 }
 } // namespace
 
-MpeSettings APVTS::getMpeSettings() const
+MpeSettings APVTS::readMpeSettings (const juce::ValueTree& parameters)
 {
     const MpeSettings defaults;
-    const int channels = state.getProperty (IDs::mpeMemberChannels, defaults.memberChannels);
+    const int channels = parameters.getProperty (IDs::mpeMemberChannels, defaults.memberChannels);
 
-    return { static_cast<bool> (state.getProperty (IDs::mpeUpperZone, defaults.upperZone)),
+    return { static_cast<bool> (parameters.getProperty (IDs::mpeUpperZone, defaults.upperZone)),
              (channels >= 1 && channels <= 15) ? channels : defaults.memberChannels,
-             readBendRange (state, IDs::mpePitchBendRange, defaults.pitchBendRange) };
+             readBendRange (parameters, IDs::mpePitchBendRange, defaults.pitchBendRange) };
 }
 
-double APVTS::getPitchBendRange() const
+double APVTS::readPitchBendRange (const juce::ValueTree& parameters)
 {
-    return readBendRange (state, IDs::pitchBendRange, APVTS::defaultPitchBendRange);
+    return readBendRange (parameters, IDs::pitchBendRange, APVTS::defaultPitchBendRange);
 }

@@ -3,7 +3,7 @@
 #include "Parameters.h"
 
 // MPE output settings kept on the parameter tree. No control writes them; they only come from
-// stored documents and survive every state load.
+// stored documents: a project's restore brings back its own, a preset load keeps the instance's.
 struct MpeSettings
 {
     bool upperZone = false;
@@ -35,8 +35,12 @@ public:
     juce::String getColourScheme() const;
 
     // Member channels outside 1..15 and bend ranges outside (0, 96] read as the defaults.
-    MpeSettings getMpeSettings() const;
+    MpeSettings getMpeSettings() const { return readMpeSettings (state); }
 
     // "pitchBendRange": the channel pitch-bend range in semitones used outside MPE.
-    double getPitchBendRange() const;
+    double getPitchBendRange() const { return readPitchBendRange (state); }
+
+    // The same readings of any "Parameters" tree, such as a document's before it is loaded.
+    static MpeSettings readMpeSettings (const juce::ValueTree& parameters);
+    static double readPitchBendRange (const juce::ValueTree& parameters);
 };

@@ -65,10 +65,20 @@ public:
     void addSyncStateListener (SyncStateListener* listener);
     void removeSyncStateListener (SyncStateListener* listener);
 
+    // Where a load takes the MPE Mode and the pitch-bend ranges from. They describe the synth
+    // that the instance drives: a preset never changes them, while a project brings back its own.
+    // The colour scheme is the instance's in both cases (a host restore changes it afterwards).
+    enum class DeviceSettingsFrom
+    {
+        instance,
+        document
+    };
+
     // Plug-in state (message thread). loadState applies a migrated "GlobalState" document;
     // the caller refreshes the engine afterwards.
     void loadState (const juce::ValueTree& globalState, bool forceSharedState,
-                    std::optional<bool> instanceSyncOverride = std::nullopt);
+                    std::optional<bool> instanceSyncOverride = std::nullopt,
+                    DeviceSettingsFrom deviceSettingsFrom = DeviceSettingsFrom::instance);
     juce::ValueTree createPresetState();
     // The user edited, in the window, data getStateInformation saves that no tree holds (the
     // frozen pattern while Generate is off): the host hears of it as of any edit of the trees.

@@ -9,22 +9,30 @@
 
 namespace
 {
-// Parameter-tree properties that belong to the machine and the user's setup, not to a
-// document: a load keeps the instance's own values.
+// Parameter-tree properties that describe the user's setup rather than the music: a preset load
+// keeps the instance's own values; a project's restore brings back its MPE Mode and bend ranges.
 struct DeviceSettings
 {
     juce::var mpeEnabled, mpeUpperZone, mpeMemberChannels, mpePitchBendRange, pitchBendRange, colourScheme;
 
     static DeviceSettings readFrom (const APVTS& parameterState)
     {
-        const auto mpe = parameterState.getMpeSettings();
-        const auto& tree = parameterState.state;
-        return { tree.getProperty (IDs::mpeEnabled, false),
-                 mpe.upperZone,
-                 mpe.memberChannels,
-                 mpe.pitchBendRange,
-                 parameterState.getPitchBendRange(),
-                 parameterState.getColourScheme() };
+        DeviceSettings settings;
+        settings.readMpeSettingsFrom (parameterState.state);
+        settings.colourScheme = parameterState.getColourScheme();
+        return settings;
+    }
+
+    // A setting missing from a tree was never changed from its default there: every version
+    // reads it so.
+    void readMpeSettingsFrom (const juce::ValueTree& parameters)
+    {
+        const auto mpe = APVTS::readMpeSettings (parameters);
+        mpeEnabled = (bool) parameters.getProperty (IDs::mpeEnabled, false);
+        mpeUpperZone = mpe.upperZone;
+        mpeMemberChannels = mpe.memberChannels;
+        mpePitchBendRange = mpe.pitchBendRange;
+        pitchBendRange = APVTS::readPitchBendRange (parameters);
     }
 
     void writeTo (juce::ValueTree tree) const
@@ -98,7 +106,7 @@ bool CorvalinAudioProcessor::restoreHostState (const void* data, int sizeInBytes
     // The host has this state already: nothing it changes asks the host to save again.
     const HostDirtyNotifier::ScopedHostRestore restoring (*hostDirtyNotifier);
     engine.setStateLoadRunning (true);
-    loadState (document, false);
+    loadState (document, false, std::nullopt, DeviceSettingsFrom::document);
     engine.refreshFromState();
     engine.setStateLoadRunning (false);
     return true;
@@ -113,15 +121,19 @@ void CorvalinAudioProcessor::handleAsyncUpdate()
 }
 
 void CorvalinAudioProcessor::loadState (const juce::ValueTree& globalState, bool forceSharedState,
-                                        std::optional<bool> instanceSyncOverride)
+                                        std::optional<bool> instanceSyncOverride,
+                                        DeviceSettingsFrom deviceSettingsFrom)
 {
-    const auto deviceSettings = DeviceSettings::readFrom (parameterState);
+    const auto parameterChild = globalState.getChildWithName (parameterState.state.getType());
+    auto deviceSettings = DeviceSettings::readFrom (parameterState);
+    if (deviceSettingsFrom == DeviceSettingsFrom::document && parameterChild.isValid())
+        deviceSettings.readMpeSettingsFrom (parameterChild);
+
     engine.setStateLoadRunning (true);
     replacingState = true;
     const juce::ScopeGuard loadEnds { [this] { engine.setStateLoadRunning (false); replacingState = false; } };
 
     // Presets list only some parameters; the others keep their values.
-    const auto parameterChild = globalState.getChildWithName (parameterState.state.getType());
     if (parameterChild.isValid())
         parameterState.replaceStateKeepingUnlistedParameters (parameterChild.createCopy());
 

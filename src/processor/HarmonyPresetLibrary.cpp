@@ -2,7 +2,7 @@
 
 #include "PresetFileAccess.h"
 #include "SettingsFolder.h"
-#include "music/ClavePattern.h"
+#include "music/NumberText.h"
 
 #include <algorithm>
 

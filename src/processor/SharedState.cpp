@@ -4,6 +4,7 @@
 #include "PresetFileAccess.h"
 #include "StateValidation.h"
 #include "music/ClavePattern.h"
+#include "music/NumberText.h"
 #include "music/Constants.h"
 #include "music/HarmonicTypes.h"
 #include "music/Identifiers.h"

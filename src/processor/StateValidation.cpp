@@ -5,6 +5,7 @@
 #include "SharedState.h"
 #include "StateMigration.h"
 #include "music/ClavePattern.h"
+#include "music/NumberText.h"
 #include "music/Constants.h"
 #include "music/Identifiers.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/EngineTextParsing.h"
 #include "music/ClavePattern.h"
+#include "music/NumberText.h"
 #include "music/SwingPatterns.h"
 #include "processor/SharedState.h"
 #include "processor/StrictUtf8.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../support/MessagePump.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
@@ -39,16 +41,3 @@ struct HostTransport : juce::AudioPlayHead
     }
 };
 
-// Runs the test's message loop until the condition holds or the time is up; returns the
-// condition's last value.
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-    return true;
-}

@@ -1,5 +1,6 @@
 #include "music/ClaveMap.h"
 #include "music/ClavePattern.h"
+#include "music/NumberText.h"
 #include "music/Constants.h"
 #include "music/SwingPatterns.h"
 

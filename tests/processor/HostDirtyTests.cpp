@@ -190,7 +190,7 @@ TEST (HostDirty, RestoresTheHostsTempoAndParametersTellTheHostNothing)
         midi.clear();
         playHead.samples += 512;
     }
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return std::abs (processor.getSharedState().getDawBpm() - 133.0) < 1.0e-6; }));
+    ASSERT_TRUE (pumpUntil ([&] { return std::abs (processor.getSharedState().getDawBpm() - 133.0) < 1.0e-6; }));
     runPostedMessages();
     processor.setPlayHead (nullptr);
     EXPECT_EQ (notices.count, 0);

@@ -40,17 +40,17 @@ TEST_F (EditorBackdropMemcheck, MenuAndDialogBackdropsReadNoUndefinedPixel)
     ASSERT_NE (menu, nullptr);
     paintNow (*menu);
     key (juce::KeyPress::escapeKey);
-    ASSERT_TRUE (editortest::pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, slowTimeout));
+    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, slowTimeout));
     EXPECT_EQ (VALGRIND_COUNT_ERRORS - beforeMenu, 0u) << "memcheck errors while the menu was open (see its log)";
 
     // The Save Preset dialog: its backdrop is blurred from another snapshot of the window.
     const auto beforeDialog = VALGRIND_COUNT_ERRORS;
     click (m.savePresetButton);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return dynamic_cast<SavePresetDialog*> (shownDialog()) != nullptr; }, slowTimeout));
+    ASSERT_TRUE (pumpUntil ([&] { return dynamic_cast<SavePresetDialog*> (shownDialog()) != nullptr; }, slowTimeout));
     paintNow (m);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return m.getOverlay()->getBackgroundBlurCount() > 0; }, slowTimeout));
+    ASSERT_TRUE (pumpUntil ([&] { return m.getOverlay()->getBackgroundBlurCount() > 0; }, slowTimeout));
     key (juce::KeyPress::escapeKey);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return shownDialog() == nullptr; }, slowTimeout));
+    ASSERT_TRUE (pumpUntil ([&] { return shownDialog() == nullptr; }, slowTimeout));
     EXPECT_EQ (VALGRIND_COUNT_ERRORS - beforeDialog, 0u) << "memcheck errors while the dialog was open (see its log)";
 }
 } // namespace

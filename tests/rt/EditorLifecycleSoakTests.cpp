@@ -229,9 +229,9 @@ TEST (EditorLifecycleSoak, EditorsOpenAndCloseWhileInstancesPlayAndAutomate)
                 auto& editor = **instance->editor;
                 editor.addToDesktop (0);
                 editor.setVisible (true);
-                editortest::pumpMessages (2);
+                pumpMessages (2);
             }
-            editortest::pumpMessages (40);
+            pumpMessages (40);
 
             std::vector<Instance*> order;
             for (auto& instance : instances)
@@ -240,7 +240,7 @@ TEST (EditorLifecycleSoak, EditorsOpenAndCloseWhileInstancesPlayAndAutomate)
             for (auto* instance : order)
             {
                 instance->editor.reset();
-                editortest::pumpMessages (1);
+                pumpMessages (1);
             }
         }
 
@@ -251,7 +251,7 @@ TEST (EditorLifecycleSoak, EditorsOpenAndCloseWhileInstancesPlayAndAutomate)
         for (auto& instance : instances)
             instance->transport.playing = false;
         processing.waitForRounds (8);
-        editortest::pumpMessages (50); // the parameter changes' message-thread side settles
+        pumpMessages (50); // the parameter changes' message-thread side settles
         processing.waitForRounds (8);
         processing.stop();
     }
@@ -260,7 +260,7 @@ TEST (EditorLifecycleSoak, EditorsOpenAndCloseWhileInstancesPlayAndAutomate)
         EXPECT_EQ (instances[i]->notes.keysStillSounding(), 0) << "instance " << i;
 
     instances.clear();
-    editortest::pumpMessages (20);
+    pumpMessages (20);
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
     EXPECT_EQ (CorvalinAudioProcessor::getInstanceCount(), processorsBefore);
 }

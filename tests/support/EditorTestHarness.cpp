@@ -4,23 +4,6 @@
 
 namespace editortest
 {
-void pumpMessages (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return condition();
-        pumpMessages (5);
-    }
-    return true;
-}
-
 juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> position)
 {
     const auto now = juce::Time::getCurrentTime();

@@ -1,7 +1,7 @@
 #include "gui/framework/DivisionPitchSlider.h"
 
 #include "gui/framework/SpeakableMusicText.h"
-#include "music/ClavePattern.h"
+#include "music/NumberText.h"
 
 #include <cmath>
 

@@ -18,19 +18,16 @@ HelpComponent::LinkActions HelpComponent::LinkActions::system()
     return actions;
 }
 
-juce::String HelpComponent::userGuideLink()
-{
-    return UserGuide::link();
-}
-
 HelpComponent::HelpComponent (const APVTS& state)
+    : userGuideLink (UserGuide::link())
 {
     auto makeButton = [&state] (const char* text) { return std::make_unique<HoverTextButton> (state, text, text); };
     userGuideButton = makeButton ("User Guide");
     forumButton = makeButton ("Community Forum");
     videoButton = makeButton ("Video Tutorials");
 
-    setupHyperlink (*userGuideButton, userGuideLink());
+    userGuideButton->changeWidthToFitText();
+    userGuideButton->onClick = [this] { openLink (userGuideLink); };
     setupHyperlink (*forumButton, forumLink);
     setupHyperlink (*videoButton, videoLink);
 

@@ -22,8 +22,6 @@ public:
         static LinkActions system();
     };
 
-    // The guide installed beside the plug-in binary, as a "file:" link.
-    static juce::String userGuideLink();
     static constexpr const char* forumLink = "https://community.vexoaudio.example.com/c/corvalin";
     static constexpr const char* videoLink = "https://videos.example.com/playlist/vexoaudio-corvalin-tutorials";
 
@@ -39,6 +37,11 @@ public:
     void openLink (const juce::String& link) const;
 
     LinkActions linkActions = LinkActions::system();
+
+    // Where "User Guide" leads, read at each click: the guide installed beside the plug-in
+    // binary, as a "file:" link. Replaceable like the actions, so that a test can point it at a
+    // guide of its own and leave the installed one alone.
+    juce::String userGuideLink;
 
     HoverTextButton& getUserGuideButton() noexcept { return *userGuideButton; }
     HoverTextButton& getForumButton() noexcept { return *forumButton; }

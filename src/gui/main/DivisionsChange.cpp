@@ -1,6 +1,7 @@
 #include "DivisionsChange.h"
 
 #include "music/ClavePattern.h"
+#include "music/NumberText.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 #include "MainComponent.h"
 
 #include "gui/framework/Style.h"
-#include "gui/framework/TypedNumberEntry.h"
+#include "gui/framework/TakeOnlyTypedNumbers.h"
 #include "gui/framework/UIFonts.h"
 #include "music/Constants.h"
 #include "music/StyleIdentifiers.h"

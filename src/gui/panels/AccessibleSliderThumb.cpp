@@ -1,6 +1,6 @@
 #include "gui/panels/AccessibleSliderThumb.h"
 
-#include "music/ClavePattern.h"
+#include "music/NumberText.h"
 
 #include <cmath>
 

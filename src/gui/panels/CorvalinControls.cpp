@@ -1,7 +1,7 @@
 #include "gui/panels/CorvalinControls.h"
 
 #include "gui/framework/Style.h"
-#include "gui/framework/TypedNumberEntry.h"
+#include "gui/framework/TakeOnlyTypedNumbers.h"
 #include "gui/framework/UIFonts.h"
 #include "gui/panels/ControlRowLayout.h"
 #include "music/StyleIdentifiers.h"

@@ -2,7 +2,7 @@
 
 #include "gui/framework/Style.h"
 #include "gui/framework/TreePropertyWatch.h"
-#include "gui/framework/TypedNumberEntry.h"
+#include "gui/framework/TakeOnlyTypedNumbers.h"
 #include "gui/framework/UIFonts.h"
 #include "gui/panels/ControlRowLayout.h"
 #include "gui/panels/GenerateSwitch.h"

@@ -216,8 +216,8 @@ TEST_F (DivisionPitchSlidersTest, AFadingGlowRepaintsEveryPixelItChanges)
     editortest::RepaintSpy spy (strip);
     // The window's pending paints, whenever the X server takes them, are not the fade's.
     strip.repaint();
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! spy.painted.isEmpty(); }));
-    editortest::pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([&] { return ! spy.painted.isEmpty(); }));
+    pumpMessages (50);
 
     juce::uint32 now = 1000;
     strip.clock = [&now] { return now; };
@@ -226,11 +226,11 @@ TEST_F (DivisionPitchSlidersTest, AFadingGlowRepaintsEveryPixelItChanges)
         strip.fades.clear();
         strip.addFade (5);
         const auto before = strip.createComponentSnapshot (strip.getLocalBounds(), true, scale);
-        editortest::pumpMessages (20);
+        pumpMessages (20);
         spy.painted.clear();
         now += 200; // two thirds of the fade: fainter
         ASSERT_TRUE (strip.updateFades());
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return ! spy.painted.isEmpty(); }));
+        ASSERT_TRUE (pumpUntil ([&] { return ! spy.painted.isEmpty(); }));
         const auto repainted = spy.painted; // before the snapshot below paints the spy too
         const auto after = strip.createComponentSnapshot (strip.getLocalBounds(), true, scale);
 
@@ -296,9 +296,9 @@ protected:
     PitchSlidersInEditorTest()
     {
         applyGridTestSetting (processor);
-        editortest::pumpMessages (30);
+        pumpMessages (30);
         editortest::click (editor->getMainComponent()->gridContainer.toolbar.getButton ("pitchSliders"));
-        editortest::pumpMessages (30);
+        pumpMessages (30);
     }
 
     DivisionPitchSliders& strip() { return editor->getMainComponent()->gridContainer.grid.divisionPitchSliders; }
@@ -341,7 +341,7 @@ TEST_F (PitchSlidersInEditorTest, TheLabelNamesTheNoteTheEnginePlaysAsTheKeyboar
 {
     // Every division plays the first chord, the fifth {0, 7} above the tonic.
     processor.getSharedState().state.setProperty (IDs::cellStates, "0000000000000000,0000000000000000,1111111111111111", nullptr);
-    editortest::pumpMessages (30);
+    pumpMessages (30);
     const auto& label = strip().getValueLabel();
     const int d = 4;
 
@@ -349,7 +349,7 @@ TEST_F (PitchSlidersInEditorTest, TheLabelNamesTheNoteTheEnginePlaysAsTheKeyboar
     // accompaniment range's text names its lower end.
     processor.getSharedState().setTonic (0);
     processor.parameterState.getParameter (getDivisionPitchParameterId (d))->setValueNotifyingHost (0.45f); // 7th of 15
-    editortest::pumpMessages (30);
+    pumpMessages (30);
     editortest::moveTo (strip(), at (d, 0.5f));
     ASSERT_TRUE (label.isVisible());
     auto& range = *editor->getMainComponent()->containerComponent.accompanimentRange;
@@ -361,7 +361,7 @@ TEST_F (PitchSlidersInEditorTest, TheLabelNamesTheNoteTheEnginePlaysAsTheKeyboar
     processor.getSharedState().setTonic (3);
     processor.parameters.corvalinDensity->setValueNotifyingHost (1.0f);
     // The parameter tree reaches the engine on the tree's own timer, later on a loaded machine.
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return MelodyTestAccess (processor.engine).density() == 100; }));
+    ASSERT_TRUE (pumpUntil ([&] { return MelodyTestAccess (processor.engine).density() == 100; }));
     editortest::drag (strip(), { at (d, 0.5f), at (d, 1.3f) });
     ASSERT_FLOAT_EQ (processor.engine.oneShotDivisionPitch[(size_t) d].load(), 1.0f);
     EXPECT_EQ (label.getText(), juce::String ("Bb6"));

@@ -5,9 +5,6 @@
 #include "processor/Parameters.h"
 #include "support/MelodyTestAccess.h"
 
-using editortest::pumpMessages;
-using editortest::pumpUntil;
-
 namespace
 {
 class GridContainerTest : public GridFixture

@@ -419,7 +419,7 @@ TEST_F (GridEditorTest, ClosingTheEditorResetsTransientState)
     EXPECT_EQ ((int) processor.temporaryState.getProperty (IDs::hoveredRow), 1);
     setPhraseMode (2);
     tree().setProperty (IDs::melodyOutput, true, nullptr);
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return (bool) processor.temporaryState.getProperty (IDs::phraseEndingAdjustmentActive); }));
+    EXPECT_TRUE (pumpUntil ([&] { return (bool) processor.temporaryState.getProperty (IDs::phraseEndingAdjustmentActive); }));
 
     editor.close();
     EXPECT_EQ ((int) processor.temporaryState.getProperty (IDs::hoveredRow), -1);

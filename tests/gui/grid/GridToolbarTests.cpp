@@ -4,8 +4,6 @@
 #include "gui/main/MainComponent.h"
 #include "support/OpenEditorTest.h"
 
-using editortest::pumpUntil;
-
 namespace
 {
 class GridToolbarTest : public GridFixture
@@ -142,7 +140,7 @@ protected:
     GridToolbarInEditorTest()
     {
         applyGridTestSetting (processor);
-        editortest::pumpMessages (30);
+        pumpMessages (30);
     }
 
     GridToolbarComponent& toolbar() { return editor->getMainComponent()->gridContainer.toolbar; }
@@ -189,7 +187,7 @@ TEST_F (GridToolbarInEditorTest, TabReachesOnlyTheButtonsOfTheShownOutput)
     {
         SCOPED_TRACE (c.name);
         processor.parameterState.state.setProperty (IDs::melodyOutput, c.melody, nullptr);
-        editortest::pumpMessages (20);
+        pumpMessages (20);
         if (! c.melody && toolbar().getButton ("pitchSliders").getToggleState() != c.pitchSliders)
             editortest::click (toolbar().getButton (c.pitchSliders ? "pitchSliders" : "grid"));
         EXPECT_EQ (tabRound().joinIntoString (", "), juce::String (c.reached));
@@ -200,7 +198,7 @@ TEST_F (GridToolbarInEditorTest, SpaceOnAMelodyButtonInTheLoopArmsNothing)
 {
     auto* phraseMode = processor.parameterState.getParameter ("phraseMode");
     phraseMode->setValueNotifyingHost (phraseMode->convertTo0to1 (2.0f)); // "Fix Phrase Ending"
-    editortest::pumpMessages (20);
+    pumpMessages (20);
     auto& grid = this->grid();
     for (const auto* name : { "fixedPhrase", "melodyEdit" })
     {
@@ -209,9 +207,9 @@ TEST_F (GridToolbarInEditorTest, SpaceOnAMelodyButtonInTheLoopArmsNothing)
         // Tab towards it and press Space wherever the focus then is.
         tabRound ([&button] (juce::Component& focused) { return &focused == &button; });
         editortest::pressKey (grid, juce::KeyPress (juce::KeyPress::spaceKey, {}, ' '));
-        editortest::pumpMessages (30);
+        pumpMessages (30);
         button.triggerClick(); // as assistive technology would press it
-        editortest::pumpMessages (30);
+        pumpMessages (30);
         EXPECT_FALSE (button.getToggleState());
         EXPECT_EQ (grid.getEditMode(), GridComponent::cellsMode);
         EXPECT_FALSE (grid.phraseBeginningAdjustmentActive);

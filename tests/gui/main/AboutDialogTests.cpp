@@ -77,7 +77,7 @@ TEST_F (AboutDialogTest, ClosesOnReturnEscapeAndAnOutsideClick)
             deliverKey (*about, juce::KeyPress (way == Way::returnKey ? juce::KeyPress::returnKey
                                                                       : juce::KeyPress::escapeKey));
 
-        EXPECT_TRUE (editortest::pumpUntil ([&] { return main->getOverlay() == nullptr; }));
+        EXPECT_TRUE (pumpUntil ([&] { return main->getOverlay() == nullptr; }));
         EXPECT_FALSE (main->aboutDialogOpen);
     }
 }

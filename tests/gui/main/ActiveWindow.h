@@ -18,7 +18,7 @@ inline void activate (juce::Component& anyComponentOfTheWindow)
     if (! peer->isFocused())
     {
         peer->grabFocus();
-        editortest::pumpMessages (10); // the window's focus-in arrives
+        pumpMessages (10); // the window's focus-in arrives
     }
 
     if (! anyComponentOfTheWindow.getTopLevelComponent()->hasKeyboardFocus (true))

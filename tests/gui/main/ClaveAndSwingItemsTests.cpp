@@ -1,5 +1,6 @@
 #include "gui/main/ClaveAndSwingItems.h"
 #include "music/ClavePattern.h"
+#include "music/NumberText.h"
 #include "music/Constants.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@ void type (juce::TextEditor& editor, const juce::String& text)
 // The result line follows the text once the editor's change message has been delivered.
 bool resultReads (CustomClaveDialog& dialog, const juce::String& expected)
 {
-    return editortest::pumpUntil ([&] { return dialog.getResultLabel().getText() == expected; }, 1000);
+    return pumpUntil ([&] { return dialog.getResultLabel().getText() == expected; }, 1000);
 }
 } // namespace
 

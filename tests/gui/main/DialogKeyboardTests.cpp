@@ -45,14 +45,14 @@ protected:
     {
         activate();
         const bool used = editortest::pressKey (main(), juce::KeyPress (keyCode));
-        editortest::pumpMessages (40);
+        pumpMessages (40);
         return used;
     }
 
     // Whether the keyboard focus settles on the component (or inside it, when `within`).
     bool focusSettlesOn (juce::Component& component, bool within = false)
     {
-        return editortest::pumpUntil ([&]
+        return pumpUntil ([&]
         {
             activate();
             auto* focused = juce::Component::getCurrentlyFocusedComponent();
@@ -87,7 +87,7 @@ TEST_F (DialogKeyboard, QuestionsAndNoticesAnswerReturnAndEscape)
     ASSERT_NE (shown<MessageDialog>(), nullptr);
     EXPECT_TRUE (press ('x')) << "a key the dialog has no use for stops at it";
     EXPECT_TRUE (press (juce::KeyPress::escapeKey));
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return m.getOverlay() == nullptr; }, 500));
+    EXPECT_TRUE (pumpUntil ([&] { return m.getOverlay() == nullptr; }, 500));
     EXPECT_TRUE (file.existsAsFile());
 
     // Return confirms it, once.
@@ -104,7 +104,7 @@ TEST_F (DialogKeyboard, QuestionsAndNoticesAnswerReturnAndEscape)
         editortest::click (m.logoButton);
         ASSERT_NE (shown<AboutDialog>(), nullptr);
         press (key);
-        EXPECT_TRUE (editortest::pumpUntil ([&] { return m.getOverlay() == nullptr; }, 500)) << key;
+        EXPECT_TRUE (pumpUntil ([&] { return m.getOverlay() == nullptr; }, 500)) << key;
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F (DialogKeyboard, OverwritingByKeyboardSavesAndOpensNothingElse)
     editortest::click (m.savePresetButton);
     auto* save = shown<SavePresetDialog>();
     ASSERT_NE (save, nullptr);
-    editortest::pumpMessages (20);
+    pumpMessages (20);
     EXPECT_TRUE (focusSettlesOn (save->getNameEditor()));
     EXPECT_EQ (save->getNameEditor().getText(), "Mine");
 
@@ -152,7 +152,7 @@ TEST_F (DialogKeyboard, TheFocusNeverStaysBehindADialog)
 
     // Activated again, the window refocuses the save button, behind the dialog.
     m.getPeer()->handleFocusGain();
-    editortest::pumpMessages (20);
+    pumpMessages (20);
     EXPECT_TRUE (focusSettlesOn (*overlay, true));
 
     // A control behind it that grabs the focus does not keep it: not from the dialog, and not
@@ -203,7 +203,7 @@ TEST_F (DialogKeyboard, TabGoesRoundTheDialogsFields)
     auto dialog = std::make_unique<TwoFields>();
     auto& fields = *dialog;
     m.showOverlay (std::make_unique<Dialog::Overlay> (std::move (dialog), true));
-    editortest::pumpMessages (20);
+    pumpMessages (20);
     ASSERT_TRUE (focusSettlesOn (fields.first));
 
     const juce::KeyPress tab (juce::KeyPress::tabKey), backTab (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
@@ -270,7 +270,7 @@ TEST_F (DialogKeyboard, TheHarmonyEditorsQuestionKeepsTheKeysFromTheEditor)
         EXPECT_TRUE (focusSettlesOn (*nested, true));
 
         press (key);
-        EXPECT_TRUE (editortest::pumpUntil ([&] { return editor->getNestedOverlay() == nullptr; }, 500));
+        EXPECT_TRUE (pumpUntil ([&] { return editor->getNestedOverlay() == nullptr; }, 500));
         EXPECT_EQ (shown<HarmonyEditorDialog>(), editor) << "the editor stays open";
         EXPECT_EQ (modal.getNumModalComponents(), 0) << "no preset list opened behind the question";
         EXPECT_EQ (file.existsAsFile(), key == juce::KeyPress::escapeKey);

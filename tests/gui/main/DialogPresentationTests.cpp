@@ -60,7 +60,7 @@ TEST_F (DialogPresentation, ADialogOpenedFromTheFirstOnesOkLeavesOneOverlay)
     m.aboutDialogOpen = true;
 
     editortest::click (firstDialog->getButton1());
-    editortest::pumpMessages (50);
+    pumpMessages (50);
 
     EXPECT_EQ (countLiveOverlays (m), 1);
     ASSERT_NE (m.getOverlay(), nullptr);
@@ -86,19 +86,19 @@ TEST_F (DialogPresentation, ReturnInAStyledFieldClicksOkUnlessItIsDisabled)
     editortest::typeText (nameDialog->name, "Groove");
     EXPECT_EQ (nameDialog->name.getText(), "Groove");
     editortest::pressKey (nameDialog->name, juce::KeyPress (juce::KeyPress::returnKey));
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return okClicks == 1; }));
+    EXPECT_TRUE (pumpUntil ([&] { return okClicks == 1; }));
 
     nameDialog->getButton1().setEnabled (false);
     activewindow::activate (m);
     editortest::pressKey (nameDialog->name, juce::KeyPress (juce::KeyPress::returnKey));
-    editortest::pumpMessages (50);
+    pumpMessages (50);
     EXPECT_EQ (okClicks, 1);
 
     // Escape cancels and closes, and clears the about flag with it.
     m.aboutDialogOpen = true;
     activewindow::activate (m);
     editortest::pressKey (nameDialog->name, juce::KeyPress (juce::KeyPress::escapeKey));
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return m.getOverlay() == nullptr; }));
+    ASSERT_TRUE (pumpUntil ([&] { return m.getOverlay() == nullptr; }));
     EXPECT_FALSE (m.aboutDialogOpen);
 }
 
@@ -112,6 +112,6 @@ TEST_F (DialogPresentation, ClosingTheEditorWithADialogOpen)
 
     editor.close();
     EXPECT_EQ (overlay.getComponent(), nullptr);
-    editortest::pumpMessages (30);
+    pumpMessages (30);
 }
 } // namespace

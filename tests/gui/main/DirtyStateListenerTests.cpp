@@ -84,7 +84,7 @@ TEST_F (DirtyStateListenerTest, TheProcessorsOwnDivisionPitchWritesAreNoEdit)
     // What the engine played comes back through the processor's timer while it plays.
     ASSERT_TRUE (processor.parameters.generate->get());
     processor.engine.pitchReportQueue.tryEnqueue ({ 4, 0.75f });
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return std::abs ((double) parameter ("divisionPitch5")["value"] - 0.75) < 1.0e-6; }));
+    ASSERT_TRUE (pumpUntil ([&] { return std::abs ((double) parameter ("divisionPitch5")["value"] - 0.75) < 1.0e-6; }));
     EXPECT_FALSE (shared().isDirty());
 
     // The user moving that slider elsewhere is an edit.

@@ -15,7 +15,7 @@ protected:
     ~LiveWindowTest() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        editortest::pumpMessages (10);
+        pumpMessages (10);
     }
 
     // JUCE closes an open menu once no window of the process has the focus.
@@ -38,7 +38,7 @@ protected:
     {
         keepFocus();
         const auto used = editortest::pressKey (main(), juce::KeyPress (code, modifiers, 0));
-        editortest::pumpMessages (30);
+        pumpMessages (30);
         return used;
     }
 
@@ -69,9 +69,9 @@ protected:
         {
             if (juce::Component::getCurrentlyModalComponent() == nullptr)
                 click (opener);
-            if (editortest::pumpUntil ([&] { return findMenuRow (row) != nullptr; }))
+            if (pumpUntil ([&] { return findMenuRow (row) != nullptr; }))
             {
-                editortest::pumpMessages (300); // a menu takes a release as a choice only after a moment
+                pumpMessages (300); // a menu takes a release as a choice only after a moment
                 keepFocus();
                 if (auto* found = findMenuRow (row))
                     return found;
@@ -91,7 +91,7 @@ protected:
             if (row == nullptr)
                 continue;
             click (*row);
-            if (editortest::pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }))
+            if (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }))
                 return true;
         }
         return false;
@@ -106,13 +106,13 @@ protected:
     template <typename T> T* waitForDialog() const
     {
         T* dialog = nullptr;
-        editortest::pumpUntil ([&] { return (dialog = dynamic_cast<T*> (shownDialog())) != nullptr; });
+        pumpUntil ([&] { return (dialog = dynamic_cast<T*> (shownDialog())) != nullptr; });
         return dialog;
     }
 
     bool waitUntilNoDialog() const
     {
-        return editortest::pumpUntil ([&] { return shownDialog() == nullptr; });
+        return pumpUntil ([&] { return shownDialog() == nullptr; });
     }
 
     static juce::String titleOf (const Dialog& dialog)

@@ -51,7 +51,7 @@ TEST_F (MainWindowTimer, GridGetsOneCallPerDivisionChange)
 
     engine.playing = true;
     engine.currentDivision = 3;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return grid.currentDivision == 3; }));
+    ASSERT_TRUE (pumpUntil ([&] { return grid.currentDivision == 3; }));
     EXPECT_TRUE (grid.isPlaying);
     letTimerRun(); // a state refresh also hands the grid the division; let any pending one pass
 
@@ -61,11 +61,11 @@ TEST_F (MainWindowTimer, GridGetsOneCallPerDivisionChange)
     EXPECT_EQ (grid.currentDivision, 99);
 
     engine.currentDivision = 4;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return grid.currentDivision == 4; }));
+    ASSERT_TRUE (pumpUntil ([&] { return grid.currentDivision == 4; }));
 
     engine.playing = false;
     engine.currentDivision = -1;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return grid.currentDivision == -1; }));
+    ASSERT_TRUE (pumpUntil ([&] { return grid.currentDivision == -1; }));
     EXPECT_FALSE (grid.isPlaying);
 }
 
@@ -80,7 +80,7 @@ TEST_F (MainWindowTimer, SoundingChordLightsTheScaleGraphUnlessARowIsHovered)
     ASSERT_LT ((int) processor.temporaryState.getProperty (IDs::hoveredRow, -1), 0);
     engine.playing = true;
     engine.currentDivision = 0;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! graph.highlightColours.empty(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! graph.highlightColours.empty(); }));
     const auto sequence = shared().getChordSequence();
     ASSERT_FALSE (sequence.empty());
     const auto chord = sequence.front();
@@ -97,7 +97,7 @@ TEST_F (MainWindowTimer, SoundingChordLightsTheScaleGraphUnlessARowIsHovered)
     engine.playing = false;
     engine.currentDivision = -1;
     // Stopped: no chord colour is left on a circle of the scale (the others are not the graph's to grey).
-    EXPECT_TRUE (editortest::pumpUntil ([&]
+    EXPECT_TRUE (pumpUntil ([&]
     {
         return graph.highlightColours.empty()
             && std::all_of (graph.circles.begin(), graph.circles.end(),
@@ -109,15 +109,15 @@ TEST_F (MainWindowTimer, HostPlayingUnderSyncDisablesAndUntogglesThePlayButton)
 {
     auto& play = main().containerComponent.playStopButton;
     shared().setDawSync (true);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return play.isEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return play.isEnabled(); }));
     play.setToggleState (true, juce::dontSendNotification);
 
     processor.engine.hostPlaying = true;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! play.isEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! play.isEnabled(); }));
     EXPECT_FALSE (play.getToggleState());
 
     processor.engine.hostPlaying = false;
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return play.isEnabled(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return play.isEnabled(); }));
 }
 
 TEST_F (InstanceSync, SwitchingOffShowsTheNoticeAndFollowsThePrivateState)

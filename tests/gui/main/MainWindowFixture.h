@@ -25,5 +25,5 @@ protected:
     }
 
     // Lets the main window's 33 ms timer run a few times.
-    static void letTimerRun() { editortest::pumpMessages (120); }
+    static void letTimerRun() { pumpMessages (120); }
 };

@@ -78,11 +78,11 @@ protected:
         {
             if (! box.isPopupActive())
                 click (box);
-            if (! editortest::pumpUntil ([&] { return findMenuRow (text, occurrence) != nullptr; }))
+            if (! pumpUntil ([&] { return findMenuRow (text, occurrence) != nullptr; }))
                 continue;
 
             // A menu takes a release as a choice only once it has been open for a moment.
-            editortest::pumpMessages (300);
+            pumpMessages (300);
             keepFocus();
             juce::Component::SafePointer<juce::Component> row (findMenuRow (text, occurrence));
             if (row == nullptr)
@@ -91,7 +91,7 @@ protected:
             if (row == nullptr)
                 continue;
             click (*row);
-            if (editortest::pumpUntil ([&] { return ! box.isPopupActive(); }))
+            if (pumpUntil ([&] { return ! box.isPopupActive(); }))
                 return true;
         }
         return false;
@@ -118,7 +118,7 @@ TEST_F (MainWindowInput, SwitchingSyncOnResetsThePlaybackRate)
 
     click (m.dawSyncButton);
     // The refresh's posted selector change runs too; a loaded machine may take a while.
-    editortest::pumpUntil ([&] { return m.tempoMultiplierSelector.getText() == "1"
+    pumpUntil ([&] { return m.tempoMultiplierSelector.getText() == "1"
                                         && m.tempoMultiplierSelector.isEnabled(); });
     EXPECT_TRUE (shared().getDawSync());
     EXPECT_EQ (shared().getTempoMultiplier(), "1");
@@ -130,13 +130,13 @@ TEST_F (MainWindowInput, SwitchingSyncOnResetsThePlaybackRate)
     EXPECT_EQ (shared().getTempoMultiplier(), "3/4");
 
     click (m.dawSyncButton);
-    editortest::pumpUntil ([&] { return ! m.tempoMultiplierSelector.isEnabled(); });
-    editortest::pumpMessages (30);
+    pumpUntil ([&] { return ! m.tempoMultiplierSelector.isEnabled(); });
+    pumpMessages (30);
     EXPECT_FALSE (shared().getDawSync());
     EXPECT_EQ (shared().getTempoMultiplier(), "3/4");
 
     click (m.dawSyncButton);
-    editortest::pumpUntil ([&] { return m.tempoMultiplierSelector.isEnabled()
+    pumpUntil ([&] { return m.tempoMultiplierSelector.isEnabled()
                                         && m.tempoMultiplierSelector.getText() == "1"; });
     EXPECT_TRUE (shared().getDawSync());
     EXPECT_EQ (shared().getTempoMultiplier(), "1");
@@ -158,11 +158,11 @@ TEST_F (MainWindowInput, ChoicesFromTheListsReachTheState)
     // The keyboard works the open list too: a step down and Return.
     const auto tonic = shared().getTonic();
     click (m.tonicSelector);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return m.tonicSelector.isPopupActive() && findMenuRow (m.tonicSelector.getText()) != nullptr; }));
+    ASSERT_TRUE (pumpUntil ([&] { return m.tonicSelector.isPopupActive() && findMenuRow (m.tonicSelector.getText()) != nullptr; }));
     keepFocus();
     editortest::pressKey (m, juce::KeyPress (juce::KeyPress::downKey));
     editortest::pressKey (m, juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return shared().getTonic() != tonic; }));
+    ASSERT_TRUE (pumpUntil ([&] { return shared().getTonic() != tonic; }));
     EXPECT_EQ (shared().getTonic(), (tonic + 1) % 12);
 }
 
@@ -179,7 +179,7 @@ TEST_F (MainWindowInput, SaveButtonWritesTheTypedNameAndAsksBeforeOverwriting)
     click (save->getNameEditor());
     editortest::pressKey (m, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
     editortest::typeText (m, "Late Night");
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return save->getButton1().isEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return save->getButton1().isEnabled(); }));
     click (save->getButton1());
     ASSERT_TRUE (waitUntilNoDialog());
 
@@ -298,14 +298,14 @@ TEST_F (MainWindowInput, APickSurvivesAStateWriteThatComesBeforeTheBoxReportsIt)
         SCOPED_TRACE (c.what);
         juce::PopupMenu::dismissAllActiveMenus(); // a length change may open the clave list
         c.setUp();
-        editortest::pumpMessages (30); // the set-up's own reports are out of the way
+        pumpMessages (30); // the set-up's own reports are out of the way
 
         WriteBeforeTheBoxReports hostTempoArrives (c.box, [&]
         {
             shared().state.setProperty (IDs::dawBpm, hostTempo += 1.0, nullptr);
         });
         ASSERT_TRUE (pickFromList (c.box, c.row));
-        editortest::pumpMessages (30);
+        pumpMessages (30);
 
         EXPECT_TRUE (hostTempoArrives.wrote);
         EXPECT_EQ (c.box.getText(), juce::String (c.row));
@@ -343,7 +343,7 @@ TEST_F (MainWindowInput, AUserPresetNamedLikeAFactoryPresetKeepsItsOwnEntry)
     {
         if (! box.isPopupActive())
             click (box);
-        editortest::pumpUntil ([&] { return (userRow = findMenuRow (name, 1)) != nullptr; });
+        pumpUntil ([&] { return (userRow = findMenuRow (name, 1)) != nullptr; });
     }
     ASSERT_NE (userRow, nullptr);
     factoryRow = findMenuRow (name, 0);
@@ -385,7 +385,7 @@ TEST_F (MainWindowInput, ColourSwatchInTheOpenSettingsMenuRebuildsTheWindow)
     click (before->settingsButton);
 
     ColourSchemePopupMenuItem* row = nullptr;
-    ASSERT_TRUE (editortest::pumpUntil ([&]
+    ASSERT_TRUE (pumpUntil ([&]
     {
         if (auto* theme = findMenuRow ("Colour Theme"))
             for (auto* child : theme->getChildren())
@@ -405,9 +405,9 @@ TEST_F (MainWindowInput, ColourSwatchInTheOpenSettingsMenuRebuildsTheWindow)
     click (*swatchButton);
 
     EXPECT_EQ (processor.parameterState.getColourScheme(), "SlateBlue");
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != before; }));
+    ASSERT_TRUE (pumpUntil ([&] { return editor->getMainComponent() != before; }));
     // The old picture fades out over the new window before it takes clicks.
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! editor->isTransitionActive(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! editor->isTransitionActive(); }));
 
     auto& rebuilt = main();
     EXPECT_EQ (rebuilt.lastColourScheme, "SlateBlue");
@@ -416,6 +416,6 @@ TEST_F (MainWindowInput, ColourSwatchInTheOpenSettingsMenuRebuildsTheWindow)
 
     // The new window works: its settings button opens a fresh menu.
     click (rebuilt.settingsButton);
-    EXPECT_TRUE (editortest::pumpUntil ([] { return findMenuRow ("Colour Theme") != nullptr; }));
+    EXPECT_TRUE (pumpUntil ([] { return findMenuRow ("Colour Theme") != nullptr; }));
 }
 } // namespace

@@ -84,10 +84,10 @@ TEST_F (MainWindowReach, TheUnplacedShakerToggleMirrorsAndWritesTheStoredSetting
     for (const bool expected : { false, true })
     {
         m.shakerButton.triggerClick();
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return shared().getShaker() == expected; })) << expected;
+        ASSERT_TRUE (pumpUntil ([&] { return shared().getShaker() == expected; })) << expected;
         EXPECT_EQ (m.shakerButton.getToggleState(), expected);
     }
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return shared().isDirty(); })) << "the setting belongs to the preset";
+    EXPECT_TRUE (pumpUntil ([&] { return shared().isDirty(); })) << "the setting belongs to the preset";
 }
 
 TEST_F (MainWindowReach, ABeatSizeOfTheSameLengthBringsItsSwingAndKeepsTheClave)
@@ -127,14 +127,14 @@ TEST_F (MainWindowReach, ABeatSizeOfTheSameLengthBringsItsSwingAndKeepsTheClave)
         shared().setLastUsedSwing (threePulse, c.remembered);
         shared().setLastUsedSwing (! threePulse, c.fromSwing);
         shared().setRhythmicDisplacement (3);
-        editortest::pumpMessages (30);
+        pumpMessages (30);
         ASSERT_EQ (m.divisionsSelector.getText(), c.from);
         ASSERT_EQ (grid.divisionsPerBeat, 7 - c.perBeat); // the other beat size, 3 or 4
 
         ASSERT_TRUE (pickFromMenu (m.divisionsSelector, c.to));
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return shared().getDivisions() == c.to; }));
+        ASSERT_TRUE (pumpUntil ([&] { return shared().getDivisions() == c.to; }));
         // The clave's item is chosen again on a later turn.
-        EXPECT_TRUE (editortest::pumpUntil ([&] { return shared().getClave() == c.clave && m.claveSelector->getText() == c.clave; }))
+        EXPECT_TRUE (pumpUntil ([&] { return shared().getClave() == c.clave && m.claveSelector->getText() == c.clave; }))
             << shared().getClave();
 
         EXPECT_EQ (shared().getSwing(), c.swing);
@@ -203,14 +203,14 @@ TEST_F (MainWindowReach, ATuningFromItsMenuIsStoredAndTunesTheInstance)
                 key (juce::KeyPress::downKey);
             ASSERT_TRUE (item->isItemHighlighted());
             key (juce::KeyPress::returnKey);
-            ASSERT_TRUE (editortest::pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+            ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
         }
         else
         {
             ASSERT_TRUE (pickFromMenu (m.tuningButton, c.row));
         }
 
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return shared().getTuningEnabled() == c.enabled && shared().getTuningPreset() == c.preset; }))
+        ASSERT_TRUE (pumpUntil ([&] { return shared().getTuningEnabled() == c.enabled && shared().getTuningPreset() == c.preset; }))
             << (int) shared().getTuningEnabled() << " " << shared().getTuningPreset();
         EXPECT_EQ (m.tuningButton.getButtonText(), c.enabled ? c.preset : "Default");
 
@@ -228,7 +228,7 @@ TEST_F (MainWindowReach, ATuningFromItsMenuIsStoredAndTunesTheInstance)
         ASSERT_NE (tuningItemOf (*row), nullptr);
         EXPECT_TRUE (tuningItemOf (*row)->isTicked());
         juce::PopupMenu::dismissAllActiveMenus();
-        editortest::pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
     }
 }
 
@@ -268,7 +268,7 @@ TEST_F (MainWindowReach, AFailedSaveSaysWhyByKeyboardAndLeavesNothingBehind)
         click (save->getNameEditor());
         key ('a', juce::ModifierKeys::commandModifier);
         editortest::typeText (m, name);
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return save->getButton1().isEnabled(); }));
+        ASSERT_TRUE (pumpUntil ([&] { return save->getButton1().isEnabled(); }));
         key (juce::KeyPress::returnKey);
 
         auto* failure = waitForDialog<MessageDialog>();
@@ -332,7 +332,7 @@ TEST_F (MainWindowReach, AFailedDeleteSaysWhyAndKeepsThePresetName)
         click (question->getButton1());
 
         MessageDialog* failure = nullptr;
-        ASSERT_TRUE (editortest::pumpUntil ([&]
+        ASSERT_TRUE (pumpUntil ([&]
         {
             failure = dynamic_cast<MessageDialog*> (shownDialog());
             return failure != nullptr && titleOf (*failure) == "Preset Not Deleted";

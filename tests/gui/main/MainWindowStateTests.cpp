@@ -41,7 +41,7 @@ public:
     static void choose (juce::ComboBox& box, int itemId)
     {
         box.setSelectedId (itemId, juce::sendNotificationAsync);
-        editortest::pumpMessages (30);
+        pumpMessages (30);
     }
 
     static int idOfText (const juce::ComboBox& box, const juce::String& text)
@@ -166,12 +166,12 @@ TEST_F (MainWindowState, OpeningTheEditorOrChangingTheSchemeKeepsAFittingSwing)
     const auto before = processor.getSharedState().state.createCopy();
 
     editor = std::make_unique<editortest::OpenEditor> (processor);
-    editortest::pumpMessages (50);
+    pumpMessages (50);
     EXPECT_EQ (swing().getText(), "2:1:2");
 
     parameterTree().setProperty (IDs::colourScheme, "SlateBlue", nullptr);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return (*editor)->getMainComponent()->lastColourScheme == "SlateBlue"; }));
-    editortest::pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([&] { return (*editor)->getMainComponent()->lastColourScheme == "SlateBlue"; }));
+    pumpMessages (50);
 
     EXPECT_EQ (shared().getSwing(), "212");
     EXPECT_FALSE (shared().isDirty());
@@ -197,7 +197,7 @@ TEST_F (MainWindowState, AStoredSwingThatDoesNotFitTheBeatsIsReplacedInTheStateT
     shared().setDirty (false);
 
     editor = std::make_unique<editortest::OpenEditor> (processor);
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return shared().getSwing() == "212"; })) << shared().getSwing();
+    EXPECT_TRUE (pumpUntil ([&] { return shared().getSwing() == "212"; })) << shared().getSwing();
     EXPECT_EQ (swing().getText(), "2:1:2");
     EXPECT_FALSE (shared().isDirty()); // the same document always gets the same swing
 
@@ -206,7 +206,7 @@ TEST_F (MainWindowState, AStoredSwingThatDoesNotFitTheBeatsIsReplacedInTheStateT
     pasted.setProperty (IDs::swing, "32", nullptr);
     pasted.removeProperty (IDs::lastUsed3Swing, nullptr);
     ASSERT_TRUE (shared().loadFromXmlString (pasted.toXmlString()));
-    editortest::pumpUntil ([&] { return shared().getSwing() == "111"; });
+    pumpUntil ([&] { return shared().getSwing() == "111"; });
     EXPECT_EQ (shared().getSwing(), "111");
     EXPECT_EQ (swing().getText(), "1:1:1");
 
@@ -219,7 +219,7 @@ TEST_F (MainWindowState, AStoredSwingThatDoesNotFitTheBeatsIsReplacedInTheStateT
     for (const auto& key : { IDs::harmonicTypeId, IDs::cellStates, IDs::preset })
         swingFirst.setProperty (key, shared().state.getProperty (key), nullptr);
     ASSERT_TRUE (shared().loadFromXmlString (swingFirst.toXmlString()));
-    editortest::pumpMessages (30);
+    pumpMessages (30);
     EXPECT_EQ (shared().getSwing(), "3232");
     EXPECT_EQ (swing().getText(), "3:2:3:2");
 }
@@ -232,7 +232,7 @@ TEST_F (MainWindowState, OpeningTheEditorWritesNothingAndAChoiceRightAfterItArri
     const auto before = shared().state.createCopy();
 
     editor = std::make_unique<editortest::OpenEditor> (processor);
-    editortest::pumpMessages (50);
+    pumpMessages (50);
     EXPECT_TRUE (shared().state.isEquivalentTo (before)) << before.toXmlString() << shared().state.toXmlString();
 
     // Chosen while the first refresh's own posted work is still waiting.
@@ -266,7 +266,7 @@ TEST_F (MainWindowState, PresetLoadsFromTheSelector)
 
     // A text with the mark, as the arrows or a typed name give it, loads that preset.
     box.setText ("Overtone Series 1 *", juce::sendNotificationAsync);
-    editortest::pumpMessages (20);
+    pumpMessages (20);
     EXPECT_EQ (shared().getPreset(), "Overtone Series 1");
     EXPECT_EQ (box.getText(), "Overtone Series 1");
 
@@ -355,7 +355,7 @@ TEST_F (MainWindowState, DivisionsChangeReLaysEverythingAndTheClaveAlwaysFits)
         parameterTree().setProperty (IDs::tiePattern, "01", nullptr);
 
         choose (w.divisionsSelector, divisionNames.indexOf (c.to) + 1);
-        editortest::pumpMessages (30);
+        pumpMessages (30);
 
         const auto n = shared().getNumDivisions();
         EXPECT_EQ (shared().getDivisions(), c.to);
@@ -455,7 +455,7 @@ TEST_F (MainWindowState, CustomClaveIsStoredOnlyWhenAcceptedForTheCurrentLength)
             shownOverlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
         else
             shownOverlay->mouseDown (editortest::makeMouseEvent (*shownOverlay, { 2.0f, 2.0f }));
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return overlay() == nullptr; }));
+        ASSERT_TRUE (pumpUntil ([&] { return overlay() == nullptr; }));
         EXPECT_TRUE (shared().state.isEquivalentTo (before));
     }
 
@@ -463,16 +463,16 @@ TEST_F (MainWindowState, CustomClaveIsStoredOnlyWhenAcceptedForTheCurrentLength)
     {
         auto& dialog = openDialog();
         dialog.getPatternEditor().setText ("332");
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return dialog.getButton1().isEnabled(); }));
+        ASSERT_TRUE (pumpUntil ([&] { return dialog.getButton1().isEnabled(); }));
         shared().setDivisions ("32");
         overlay()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        editortest::pumpMessages (30);
+        pumpMessages (30);
         ASSERT_NE (overlay(), nullptr);
         EXPECT_EQ (shared().getClave(), "333 322");
         EXPECT_EQ (dialog.getRequiredLength(), 32);
         EXPECT_EQ (dialog.getPattern(), "(332)x4");
         dialog.getButton2().triggerClick();
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return overlay() == nullptr; }));
+        ASSERT_TRUE (pumpUntil ([&] { return overlay() == nullptr; }));
         shared().setDivisions ("16");
         shared().setClave ("333 322");
     }
@@ -480,9 +480,9 @@ TEST_F (MainWindowState, CustomClaveIsStoredOnlyWhenAcceptedForTheCurrentLength)
     // Return accepts: the clave is stored as the built-in ones are written, the grid re-laid.
     auto& dialog = openDialog();
     dialog.getPatternEditor().setText ("3 3 2");
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return dialog.getButton1().isEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return dialog.getButton1().isEnabled(); }));
     overlay()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return overlay() == nullptr; }));
+    ASSERT_TRUE (pumpUntil ([&] { return overlay() == nullptr; }));
     EXPECT_EQ (shared().getClave(), "(332)x2");
     EXPECT_EQ (shared().getRhythmicDisplacement(), 0);
     EXPECT_EQ (clave().getText(), "(332)x2");

@@ -230,7 +230,7 @@ TEST_F (TuningMenuTest, MpeModeSwitchesWithoutClosingTheMenu)
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
     EXPECT_EQ (results, 0);
     juce::PopupMenu::dismissAllActiveMenus();
-    editortest::pumpMessages (20);
+    pumpMessages (20);
 }
 
 TEST_F (TuningMenuTest, AHighlightedRowPutsItsDescriptionInTheStatusBar)
@@ -277,8 +277,8 @@ TEST_F (SettingsMenuTest, SyncInstancesSwitchesAndAsksForOneFreshMenu)
     clickRow (*sync);
     EXPECT_FALSE (processor.isInstanceSyncEnabled());
     EXPECT_EQ (reopened, 0);   // not from inside the click
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return reopened > 0; }));
-    editortest::pumpMessages (20);
+    EXPECT_TRUE (pumpUntil ([&] { return reopened > 0; }));
+    pumpMessages (20);
     EXPECT_EQ (reopened, 1);
 }
 
@@ -322,7 +322,7 @@ TEST_F (SettingsMenuTest, SyncInstancesLeavesExactlyOneMenu)
     EXPECT_EQ (modal.getNumModalComponents(), 1);
 
     juce::PopupMenu::dismissAllActiveMenus();
-    editortest::pumpMessages (20);
+    pumpMessages (20);
 }
 
 TEST_F (SettingsMenuTest, AnotherEditorsMenuOutlivesThisOnesMenusAndWindow)
@@ -360,17 +360,17 @@ TEST_F (SettingsMenuTest, AnotherEditorsMenuOutlivesThisOnesMenusAndWindow)
     search (*firstMenu.front());
     ASSERT_NE (sync, nullptr);
     editortest::click (*sync);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return menusIn (mine).size() == 1 && menusIn (mine) != firstMenu; }));
+    ASSERT_TRUE (pumpUntil ([&] { return menusIn (mine).size() == 1 && menusIn (mine) != firstMenu; }));
     EXPECT_EQ (menusIn (theirs).size(), 1u);
 
     // Closing this editor closes its menu, not theirs.
     editor.close();
-    editortest::pumpMessages (30);
+    pumpMessages (30);
     EXPECT_EQ (menusIn (theirs).size(), 1u);
     EXPECT_EQ (modal.getNumModalComponents(), 1);
 
     juce::PopupMenu::dismissAllActiveMenus();
-    editortest::pumpMessages (20);
+    pumpMessages (20);
 }
 
 TEST_F (SettingsMenuTest, EntriesFollowTheSyncState)

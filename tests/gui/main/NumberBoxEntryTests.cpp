@@ -31,24 +31,24 @@ protected:
         {
             SCOPED_TRACE (c.typed);
             setStart (start);
-            ASSERT_TRUE (editortest::pumpUntil ([&] { return slider.getValue() == start; }));
+            ASSERT_TRUE (pumpUntil ([&] { return slider.getValue() == start; }));
             auto* box = textBoxOf (slider);
             ASSERT_NE (box, nullptr);
             const auto before = box->getText();
 
             click (*box);
-            ASSERT_TRUE (editortest::pumpUntil ([&] { return box->isBeingEdited(); }));
+            ASSERT_TRUE (pumpUntil ([&] { return box->isBeingEdited(); }));
             key ('a', juce::ModifierKeys::commandModifier);
             if (juce::String (c.typed).isEmpty())
                 key (juce::KeyPress::backspaceKey);
             else
                 editortest::typeText (main(), c.typed);
             key (juce::KeyPress::returnKey);
-            ASSERT_TRUE (editortest::pumpUntil ([&] { return ! box->isBeingEdited(); }));
+            ASSERT_TRUE (pumpUntil ([&] { return ! box->isBeingEdited(); }));
 
-            EXPECT_TRUE (editortest::pumpUntil ([&] { return slider.getValue() == c.value; })) << slider.getValue();
+            EXPECT_TRUE (pumpUntil ([&] { return slider.getValue() == c.value; })) << slider.getValue();
             EXPECT_EQ (stored(), c.value);
-            EXPECT_TRUE (editortest::pumpUntil ([&] { return box->getText() == c.shown; })) << box->getText();
+            EXPECT_TRUE (pumpUntil ([&] { return box->getText() == c.shown; })) << box->getText();
             if (c.value == start)
                 EXPECT_EQ (box->getText(), before) << "the box shows the kept value again";
         }
@@ -59,7 +59,7 @@ TEST_F (NumberBoxEntry, TempoBoxKeepsTheTempoForTextThatIsNoNumber)
 {
     shared().setDawSync (false);
     auto& bpm = main().bpmSlider;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return bpm.isEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return bpm.isEnabled(); }));
 
     typeCases (bpm, [this] (double v) { shared().setBpm (juce::roundToInt (v)); }, 120.0,
                [this] { return (double) shared().getBpm(); },
@@ -74,7 +74,7 @@ TEST_F (NumberBoxEntry, SpacingBoxKeepsItsValueForTextThatIsNoNumber)
 {
     processor.parameterState.state.setProperty (IDs::melodyOutput, true, nullptr);
     auto& spacing = main().containerComponent.melodyControls.spacingSlider;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return spacing.isShowing(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return spacing.isShowing(); }));
     auto& parameter = *processor.parameters.minPhraseSpacing;
 
     typeCases (spacing, [&] (double v) { parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) v)); }, 6.0,
@@ -105,18 +105,18 @@ TEST_F (NumberBoxEntry, SlidersKeepTheirValueForAssistiveTextThatIsNoNumber)
     for (const auto& [name, slider] : sliders)
     {
         SCOPED_TRACE (name);
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return slider->isEnabled(); }));
+        ASSERT_TRUE (pumpUntil ([&] { return slider->isEnabled(); }));
         auto* handler = slider->getAccessibilityHandler();
         ASSERT_NE (handler, nullptr);
         auto* value = handler->getValueInterface();
         ASSERT_NE (value, nullptr);
 
         value->setValueAsString ("20");
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return slider->getValue() == 20.0; })) << slider->getValue();
+        ASSERT_TRUE (pumpUntil ([&] { return slider->getValue() == 20.0; })) << slider->getValue();
         for (const auto* text : { "abc", "", "12abc", "-" })
         {
             value->setValueAsString (text);
-            editortest::pumpMessages (10);
+            pumpMessages (10);
             EXPECT_EQ (slider->getValue(), 20.0) << text;
         }
     }

@@ -58,7 +58,7 @@ protected:
     void click (juce::TextButton& button)
     {
         button.triggerClick();
-        editortest::pumpMessages (30);
+        pumpMessages (30);
     }
 
     SharedState& shared() { return processor.getSharedState(); }
@@ -110,19 +110,19 @@ TEST_F (PresetDialogsTest, UnusableNamesCannotBeConfirmed)
     for (const auto* name : { "   ", "a/b", "../x", ".x", "x *", "a\\b" })
     {
         save->getNameEditor().setText (name, true);
-        editortest::pumpMessages (20);   // the editor reports changes on a later turn
+        pumpMessages (20);   // the editor reports changes on a later turn
         EXPECT_FALSE (save->getButton1().isEnabled()) << name;
         if (juce::String (name).trim().isNotEmpty())
             EXPECT_NE (save->getDescriptionLabel().getText(), SavePresetDialog::prompt) << name;
 
         // Return reaches the disabled button and does nothing.
         shown->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        editortest::pumpMessages (20);
+        pumpMessages (20);
         EXPECT_EQ (dialog(), save) << name;
     }
 
     save->getNameEditor().setText ("Fine name", true);
-    editortest::pumpMessages (20);
+    pumpMessages (20);
     EXPECT_TRUE (save->getButton1().isEnabled());
     EXPECT_EQ (save->getDescriptionLabel().getText(), SavePresetDialog::prompt);
     EXPECT_TRUE (getUserPresetNames().isEmpty());

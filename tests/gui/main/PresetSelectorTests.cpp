@@ -53,9 +53,9 @@ TEST_F (PresetSelector, FactoryPresetsThenUserPresetsAfterOneSeparator)
     EXPECT_EQ (listOf (box).names.size(), 9);
 
     editortest::click (box);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return box.isPopupActive(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return box.isPopupActive(); }));
     juce::PopupMenu::dismissAllActiveMenus();
-    editortest::pumpMessages (30);
+    pumpMessages (30);
 
     listed = listOf (box);
     auto expected = factory;
@@ -120,6 +120,6 @@ TEST_F (PresetSelector, PopupRestoresTheShownTextAndSelectsOnlyAnUnmodifiedPrese
     EXPECT_EQ (box.getText(), name);
     EXPECT_EQ (box.getSelectedId(), 2); // selected again once the pop-up is open
     juce::PopupMenu::dismissAllActiveMenus();
-    editortest::pumpMessages (30);
+    pumpMessages (30);
 }
 } // namespace

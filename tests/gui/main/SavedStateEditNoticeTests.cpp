@@ -152,7 +152,7 @@ TEST_F (SavedStateEditNotice, EveryEditOfWhatTheHostSavesTellsItOnceAndNothingEl
 
         c.act();
         if (c.editsSavedState)
-            editortest::pumpUntil ([&] { return ! sameForTheHost (before, hostRelevantState (save())); });
+            pumpUntil ([&] { return ! sameForTheHost (before, hostRelevantState (save())); });
         // The grid writes its edit a turn later; the notice follows the write by one more.
         for (int turn = 0; turn < 3; ++turn)
             runPostedMessages();

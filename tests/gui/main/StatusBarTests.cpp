@@ -64,7 +64,7 @@ TEST_F (StatusBar, DisabledPlayButtonSaysReadyOrNamesWhatIsMissing)
     ASSERT_TRUE (shared().isComplete());
     shared().setDawSync (true);
     processor.engine.hostPlaying = true;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! play.isEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! play.isEnabled(); }));
     editortest::moveTo (play);
     EXPECT_EQ (shownText (m), "Ready to play");
     editortest::moveAway (m);
@@ -115,7 +115,7 @@ TEST_F (StatusBar, AToggleUnderThePointerTellsItsNewStateAfterAClickOrAHostChang
         editortest::click (c.widget, c.clickAt);
         EXPECT_EQ (shownText (m), juce::String (c.after)) << c.what;
         c.undoneElsewhere();
-        EXPECT_TRUE (editortest::pumpUntil ([&] { return shownText (m) == c.before; })) << c.what << ": " << shownText (m);
+        EXPECT_TRUE (pumpUntil ([&] { return shownText (m) == c.before; })) << c.what << ": " << shownText (m);
         editortest::moveAway (m);
     }
 }
@@ -130,17 +130,17 @@ TEST_F (StatusBar, PlayButtonTextFollowsTheHostUnderThePointer)
     // The host plays, then DAW sync comes on: the host drives and the text says so.
     shared().setDawSync (false);
     engine.hostPlaying = true;
-    ASSERT_TRUE (editortest::pumpUntil (mirrored));
+    ASSERT_TRUE (pumpUntil (mirrored));
     shared().setDawSync (true);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! play.isEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! play.isEnabled(); }));
     EXPECT_EQ (play.getStatusMessage(), "Playback controlled by *DAW* - stop DAW to use internal playback");
 
     // Resting on the disabled button: the hint. The host stops: the button's own text replaces it.
     editortest::moveTo (play);
     ASSERT_EQ (shownText (m), "Ready to play");
     engine.hostPlaying = false;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return play.isEnabled(); }));
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return shownText (m) == "Start playback of this instrument"; })) << shownText (m);
+    ASSERT_TRUE (pumpUntil ([&] { return play.isEnabled(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return shownText (m) == "Start playback of this instrument"; })) << shownText (m);
     EXPECT_FALSE (m.requiredSelectionHintShown);
     EXPECT_FALSE (m.gridContainer.grid.highlightRequiredSelection);
 
@@ -151,11 +151,11 @@ TEST_F (StatusBar, PlayButtonTextFollowsTheHostUnderThePointer)
 
     // The host starts again under the resting pointer: disabled, the hint comes back.
     engine.hostPlaying = true;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! play.isEnabled(); }));
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return shownText (m) == "Ready to play"; })) << shownText (m);
+    ASSERT_TRUE (pumpUntil ([&] { return ! play.isEnabled(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return shownText (m) == "Ready to play"; })) << shownText (m);
     EXPECT_TRUE (m.requiredSelectionHintShown);
     engine.hostPlaying = false;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return play.isEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return play.isEnabled(); }));
 }
 
 TEST_F (StatusBar, TempoTextFollowsSyncWhileThePointerRests)
@@ -166,7 +166,7 @@ TEST_F (StatusBar, TempoTextFollowsSyncWhileThePointerRests)
     EXPECT_EQ (shownText (m), "Set the tempo when not synced to DAW");
 
     shared().setDawSync (true);
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return shownText (m) == "Tempo controlled by DAW (Sync active)"; }));
+    EXPECT_TRUE (pumpUntil ([&] { return shownText (m) == "Tempo controlled by DAW (Sync active)"; }));
 }
 
 TEST_F (StatusBar, GridTextsAndADeletedHoveredWidget)

@@ -41,31 +41,31 @@ TEST_F (TransportFollow, StoppedEditorRunsNoTimerOnceThePlayheadSettles)
     auto& engine = processor.engine;
     editortest::moveTo (m.containerComponent.playStopButton); // the pointer rests on a widget, as a user's does
 
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return componentsWithRunningTimers (*editor).empty(); }))
+    ASSERT_TRUE (pumpUntil ([&] { return componentsWithRunningTimers (*editor).empty(); }))
         << describe (componentsWithRunningTimers (*editor));
 
     // Playing: the playhead moves on the processor's tick and the left column fades on the grid's timer.
     engine.playing = true;
     engine.currentDivision = 3;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return grid.currentDivision == 3; }));
+    ASSERT_TRUE (pumpUntil ([&] { return grid.currentDivision == 3; }));
     engine.currentDivision = 4;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return grid.currentDivision == 4; }));
+    ASSERT_TRUE (pumpUntil ([&] { return grid.currentDivision == 4; }));
     EXPECT_TRUE (grid.isTimerRunning()) << "the column left behind fades";
     EXPECT_EQ ((int) processor.temporaryState.getProperty (TransportIDs::currentDivision), 4);
 
     // Stopped: once the fade is over nothing runs, and nothing starts while the transport stands.
     engine.playing = false;
     engine.currentDivision = -1;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return grid.currentDivision == -1 && componentsWithRunningTimers (*editor).empty(); }))
+    ASSERT_TRUE (pumpUntil ([&] { return grid.currentDivision == -1 && componentsWithRunningTimers (*editor).empty(); }))
         << describe (componentsWithRunningTimers (*editor));
-    editortest::pumpMessages (150);
+    pumpMessages (150);
     EXPECT_TRUE (componentsWithRunningTimers (*editor).empty()) << describe (componentsWithRunningTimers (*editor));
     EXPECT_FALSE (grid.isPlaying);
 
     // And it wakes again when the host starts: no timer of ours was needed to notice.
     engine.playing = true;
     engine.currentDivision = 0;
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return grid.currentDivision == 0 && grid.isPlaying; }));
+    EXPECT_TRUE (pumpUntil ([&] { return grid.currentDivision == 0 && grid.isPlaying; }));
     engine.playing = false;
     engine.currentDivision = -1;
 }
@@ -94,17 +94,17 @@ TEST_F (TransportFollow, ThePillShowsPlaybackTheHostStartedAndOneClickDoesWhatIt
 
     // The host plays under DAW sync: the engine plays, the button is the host's, the pill shows it.
     shared().setDawSync (true);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return engine.isDawSyncEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return engine.isDawSyncEnabled(); }));
     playBlock();
     ASSERT_TRUE (engine.playing.load());
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return ! play.isEnabled() && showsStop(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return ! play.isEnabled() && showsStop(); }));
 
     // Sync switched off by the user while the host plays: the instance plays on and the pill says so.
     editortest::click (m.dawSyncButton);
     ASSERT_FALSE (shared().getDawSync());
     playBlock();
     ASSERT_TRUE (engine.playing.load());
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return play.isEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return play.isEnabled(); }));
     EXPECT_TRUE (showsStop());
     EXPECT_EQ (play.getStatusMessage(), "Stop *playback* of this instrument");
 
@@ -126,7 +126,7 @@ TEST_F (TransportFollow, ThePillShowsPlaybackTheHostStartedAndOneClickDoesWhatIt
     editortest::click (play);
     EXPECT_FALSE (engine.playing.load());
     EXPECT_FALSE (showsStop());
-    editortest::pumpMessages (50);
+    pumpMessages (50);
     EXPECT_FALSE (showsStop());
 
     // Started behind its back, the pill catches up and a click stops.
@@ -134,7 +134,7 @@ TEST_F (TransportFollow, ThePillShowsPlaybackTheHostStartedAndOneClickDoesWhatIt
         const std::lock_guard<std::mutex> lock (engine.engineMutex);
         engine.startPlayback();
     }
-    ASSERT_TRUE (editortest::pumpUntil (showsStop));
+    ASSERT_TRUE (pumpUntil (showsStop));
     editortest::click (play);
     EXPECT_FALSE (engine.playing.load());
 

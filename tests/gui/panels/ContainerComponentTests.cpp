@@ -33,10 +33,10 @@ protected:
     ContainerTest()
     {
         panel.setSize (800, 265);
-        editortest::pumpMessages (10); // the panel's first refresh
+        pumpMessages (10); // the panel's first refresh
     }
 
-    void pumpRefresh() { editortest::pumpMessages (20); }
+    void pumpRefresh() { pumpMessages (20); }
 
     juce::RangedAudioParameter& generate = *processor.parameters.generate;
     ContainerComponent panel { processor };
@@ -53,7 +53,7 @@ TEST_F (ContainerTest, TheUpperHalfPlaysTheLoopTheLowerTheMelodyAndTheUsersSwitc
 
     editortest::click (panel.outputToggle, lower);
     EXPECT_TRUE (melodyOutput (processor));
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! panel.corvalinControls.isVisible(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! panel.corvalinControls.isVisible(); }));
     EXPECT_TRUE (panel.melodyControls.isVisible());
     EXPECT_TRUE (panel.melodyRange->isVisible());
     EXPECT_FALSE (panel.accompanimentRange->isVisible());
@@ -65,7 +65,7 @@ TEST_F (ContainerTest, TheUpperHalfPlaysTheLoopTheLowerTheMelodyAndTheUsersSwitc
     editortest::click (panel.outputToggle, upper);
     EXPECT_FALSE (melodyOutput (processor));
     EXPECT_EQ (generateEvents.events, (std::vector<juce::String> { "begin", "1", "end" }));
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return panel.generateButton.getToggleState() && panel.outputToggle.isTopSelected(); }, 1000));
+    EXPECT_TRUE (pumpUntil ([&] { return panel.generateButton.getToggleState() && panel.outputToggle.isTopSelected(); }, 1000));
 }
 
 TEST (ContainerFrozenMelodyTest, OpeningTheEditorOrLoadingAFrozenMelodyKeepsGenerateOff)
@@ -78,7 +78,7 @@ TEST (ContainerFrozenMelodyTest, OpeningTheEditorOrLoadingAFrozenMelodyKeepsGene
         processor.setStateInformation (project.getData(), (int) project.getSize());
         editortest::OpenEditor editor (processor);
         ContainerComponent panel (processor);
-        editortest::pumpMessages (100);
+        pumpMessages (100);
         EXPECT_LT (valueOf (*processor.parameters.generate), 0.5f);
         EXPECT_FALSE (panel.generateButton.getToggleState());
         EXPECT_TRUE (panel.melodyControls.isVisible());
@@ -89,10 +89,10 @@ TEST (ContainerFrozenMelodyTest, OpeningTheEditorOrLoadingAFrozenMelodyKeepsGene
         CorvalinAudioProcessor processor;
         editortest::OpenEditor editor (processor);
         ContainerComponent panel (processor);
-        editortest::pumpMessages (20);
+        pumpMessages (20);
         processor.setStateInformation (project.getData(), (int) project.getSize());
-        EXPECT_TRUE (editortest::pumpUntil ([&] { return panel.melodyControls.isVisible(); }));
-        editortest::pumpMessages (100);
+        EXPECT_TRUE (pumpUntil ([&] { return panel.melodyControls.isVisible(); }));
+        pumpMessages (100);
         EXPECT_LT (valueOf (*processor.parameters.generate), 0.5f);
         EXPECT_FALSE (panel.generateButton.getToggleState());
     }
@@ -108,7 +108,7 @@ TEST_F (ContainerTest, GenerateIsAHostGestureAndFollowsTheHostWithoutClicking)
 
     generateEvents.clear();
     paneltest::setFromHost (generate, 1.0f);
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return panel.generateButton.getToggleState(); }, 1000));
+    EXPECT_TRUE (pumpUntil ([&] { return panel.generateButton.getToggleState(); }, 1000));
     EXPECT_EQ (generateEvents.events, (std::vector<juce::String> { "1" })) << "no click handler ran";
 }
 
@@ -135,7 +135,7 @@ TEST_F (ContainerTest, PlayAndStopDriveTheEngineAndTellWhoStartedIt)
     for (const auto& c : cases)
     {
         processor.getSharedState().setDawSync (c.dawSync);
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return engine.isDawSyncEnabled() == c.dawSync; }));
+        ASSERT_TRUE (pumpUntil ([&] { return engine.isDawSyncEnabled() == c.dawSync; }));
         engine.hostPlaying = c.hostPlaying;
         editortest::click (panel.playStopButton);
         EXPECT_EQ (engine.manualStart, c.manualStart) << c.dawSync << c.hostPlaying;
@@ -175,14 +175,14 @@ TEST_F (ContainerTest, TheMuteButtonTogglesInstanceMuteAndDarkensUnderThePointer
     const auto plain = discColour();
 
     editortest::moveTo (button, discPoint.toFloat());
-    editortest::pumpMessages (5);
+    pumpMessages (5);
     const auto hovered = discColour();
     EXPECT_LT (hovered.getBrightness(), plain.getBrightness());
 
     editortest::moveTo (panel, juce::Point<float> (400.0f, 250.0f));
     button.setEnabled (false);
     editortest::moveTo (button, discPoint.toFloat());
-    editortest::pumpMessages (5);
+    pumpMessages (5);
     // Drawn faded when disabled, but in the plain colour, not the darkened one.
     EXPECT_NEAR (discColour().getBrightness(), plain.getBrightness(), 0.02f) << "a disabled button does not answer the pointer";
     button.setEnabled (true);
@@ -212,7 +212,7 @@ TEST_F (ContainerTest, AnInstanceSyncSwitchListensToTheStateInUse)
     EXPECT_FALSE (panel.outputToggle.isTopSelected()) << "the shared tree is no longer the panel's";
 
     own.setBpm (98);
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return panel.outputToggle.isTopSelected(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return panel.outputToggle.isTopSelected(); }));
 }
 } // namespace
 
@@ -240,13 +240,13 @@ TEST_F (BottomPanelInEditorTest, ThePhraseModeMenuOpensInsideTheEditorWindow)
     ASSERT_NE (panel, nullptr);
 
     processor.parameterState.state.setProperty (IDs::melodyOutput, true, nullptr);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return panel->melodyControls.isVisible(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return panel->melodyControls.isVisible(); }));
 
     const auto childrenBefore = main->getNumChildComponents();
     editortest::click (panel->melodyControls.phraseModeBox);
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return main->getNumChildComponents() > childrenBefore; }))
+    EXPECT_TRUE (pumpUntil ([&] { return main->getNumChildComponents() > childrenBefore; }))
         << "the menu is a child of the main window, not a window of its own on the desktop";
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    editortest::pumpMessages (20);
+    pumpMessages (20);
 }
 } // namespace

@@ -37,7 +37,7 @@ TEST_F (ControlPanelAccessibilityTest, GroupsCarryTheirStatusTextsAndThumbsTheir
     EXPECT_EQ (loop.velocitySlider.getTextFromValue (0.0), "80 - 80");
     // The upper thumb lies above the lower one on the vertical slider once they differ.
     paneltest::setFromHost (*processor.parameters.velocityRangeBottom, 40.0f);
-    editortest::pumpMessages (10);
+    pumpMessages (10);
     EXPECT_LT (maxThumb.getY(), loop.velocityAccessibility->minThumb.getY());
 
     KeyboardRangeComponent range ("corvalinRangeBottom", "corvalinRangeTop", processor);
@@ -49,7 +49,7 @@ TEST_F (ControlPanelAccessibilityTest, GroupsCarryTheirStatusTextsAndThumbsTheir
     EXPECT_EQ (range.getTitle(), "Keyboard Range");
 
     paneltest::setFromHost (*processor.parameters.corvalinRangeBottom, 61.0f);
-    editortest::pumpMessages (10);
+    pumpMessages (10);
     const struct { AccessibleSliderThumb& thumb; const char* title; const char* spoken; } thumbs[] = {
         { range.thumbAccessibility->minThumb, "Range Minimum", "C sharp 3" },
         { range.thumbAccessibility->maxThumb, "Range Maximum", "C4" },
@@ -86,7 +86,7 @@ TEST_F (ControlPanelAccessibilityTest, ShowMenuOnAThumbOpensOnlyATextBoxThatTake
     auto* rangeThumb = range.thumbAccessibility->minThumb.getAccessibilityHandler();
     ASSERT_NE (rangeThumb, nullptr);
     EXPECT_TRUE (rangeThumb->getActions().invoke (juce::AccessibilityActionType::showMenu));
-    editortest::pumpMessages (10);
+    pumpMessages (10);
     EXPECT_FALSE (rangeBox->isBeingEdited());
 
     MelodyControls melody (processor);
@@ -97,11 +97,11 @@ TEST_F (ControlPanelAccessibilityTest, ShowMenuOnAThumbOpensOnlyATextBoxThatTake
     auto* lengthThumb = melody.phraseLengthAccessibility->maxThumb.getAccessibilityHandler();
     ASSERT_NE (lengthThumb, nullptr);
     EXPECT_TRUE (lengthThumb->getActions().invoke (juce::AccessibilityActionType::showMenu));
-    editortest::pumpMessages (10);
+    pumpMessages (10);
     ASSERT_TRUE (lengthBox->isBeingEdited());
     editortest::typeText (*lengthBox, "3-5");
     editortest::pressKey (*lengthBox, juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! lengthBox->isBeingEdited(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! lengthBox->isBeingEdited(); }));
     EXPECT_EQ (melody.phraseLengthSlider.getMinValue(), 3.0);
     EXPECT_EQ (melody.phraseLengthSlider.getMaxValue(), 5.0);
 }

@@ -29,7 +29,7 @@ protected:
         paneltest::setFromHost (lowParameter, 36.0f);
         paneltest::setFromHost (highParameter, (float) high);
         paneltest::setFromHost (lowParameter, (float) low);
-        editortest::pumpMessages (5);
+        pumpMessages (5);
     }
 
     // Colour of the lower part of a white key, away from black keys and labels.
@@ -61,7 +61,7 @@ TEST_F (KeyboardRangeTest, TheRangeKeepsElevenSemitonesByPushingTheOtherThumb)
         setRange (c.low, c.high);
         auto& thumb = c.moveLow ? range.thumbAccessibility->minThumb : range.thumbAccessibility->maxThumb;
         thumb.setThumbValue (c.to);
-        editortest::pumpMessages (5);
+        pumpMessages (5);
         EXPECT_EQ (valueOf (lowParameter), (float) c.expectedLow) << c.low << "-" << c.high << " to " << c.to;
         EXPECT_EQ (valueOf (highParameter), (float) c.expectedHigh) << c.low << "-" << c.high << " to " << c.to;
     }
@@ -70,7 +70,7 @@ TEST_F (KeyboardRangeTest, TheRangeKeepsElevenSemitonesByPushingTheOtherThumb)
     setRange (60, 72);
     const auto at = [this] (double v) { return juce::Point<float> (range.rangeSlider.getPositionOfValue (v), 10.0f); };
     editortest::drag (range.rangeSlider, { at (72.0), at (66.0), at (64.0) });
-    editortest::pumpMessages (10);
+    pumpMessages (10);
     EXPECT_NEAR (valueOf (highParameter), 64.0f, 1.0f);
     EXPECT_EQ (valueOf (highParameter) - valueOf (lowParameter), 11.0f);
 }
@@ -89,7 +89,7 @@ TEST_F (KeyboardRangeTest, TheValueTextNamesNotesWithMiddleCInOctaveThree)
     juce::MemoryBlock project;
     other.getStateInformation (project);
     processor.setStateInformation (project.getData(), (int) project.getSize());
-    editortest::pumpMessages (10);
+    pumpMessages (10);
     juce::Label* textBox = nullptr;
     for (auto* child : range.rangeSlider.getChildren())
         if (auto* label = dynamic_cast<juce::Label*> (child))
@@ -103,7 +103,7 @@ TEST_F (KeyboardRangeTest, AutomationFromAnotherThreadWaitsForTheMessageLoop)
     std::thread automation ([this] { paneltest::setFromHost (lowParameter, 50.0f); });
     automation.join();
     EXPECT_EQ (range.keyboard.getRangeLow(), 60) << "nothing the keyboard paints was written on that thread";
-    EXPECT_TRUE (editortest::pumpUntil ([this] { return range.keyboard.getRangeLow() == 50; }));
+    EXPECT_TRUE (pumpUntil ([this] { return range.keyboard.getRangeLow() == 50; }));
     EXPECT_EQ (range.rangeSlider.getMinValue(), 50.0);
 }
 
@@ -232,7 +232,7 @@ TEST_F (KeyboardRangeTest, ASoundingKeyRepaintsAndNoTimerRunsAfterIt)
     EXPECT_FALSE (keyboard.pollsKeyStates()) << "nothing wakes the message thread while no note changes";
 
     editortest::RepaintSpy spy (keyboard);
-    editortest::pumpMessages (20);
+    pumpMessages (20);
 
     for (const auto on : { true, false })
     {
@@ -243,7 +243,7 @@ TEST_F (KeyboardRangeTest, ASoundingKeyRepaintsAndNoTimerRunsAfterIt)
         else
             processor.outputKeyboardState.noteOff (1, 64, 0.0f);
         const auto key = keyboard.getRectangleForKey (64).getSmallestIntegerContainer();
-        EXPECT_TRUE (editortest::pumpUntil ([&] { return spy.painted.intersects (key); }, 1000)) << on;
-        EXPECT_TRUE (editortest::pumpUntil ([&] { return ! keyboard.pollsKeyStates(); }, 200)) << "the check stops with the notes";
+        EXPECT_TRUE (pumpUntil ([&] { return spy.painted.intersects (key); }, 1000)) << on;
+        EXPECT_TRUE (pumpUntil ([&] { return ! keyboard.pollsKeyStates(); }, 200)) << "the check stops with the notes";
     }
 }

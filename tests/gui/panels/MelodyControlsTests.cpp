@@ -20,7 +20,7 @@ protected:
     void setModeFromHost (int mode)
     {
         paneltest::setFromHost (phraseMode, (float) mode);
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return panel.getShownPhraseMode() == mode; }));
+        ASSERT_TRUE (pumpUntil ([&] { return panel.getShownPhraseMode() == mode; }));
     }
 
     juce::RangedAudioParameter& phraseMode = *processor.parameters.phraseMode;
@@ -48,21 +48,21 @@ TEST_F (MelodyControlsTest, OnlyTheUsersPickOfDirectModeTurnsGenerateOn)
     // Automated or loaded, Direct Mode keeps a frozen melody frozen.
     paneltest::setFromHost (generate, 0.0f);
     setModeFromHost (3);
-    editortest::pumpMessages (50);
+    pumpMessages (50);
     EXPECT_LT (valueOf (generate), 0.5f);
 
     // The user's pick does, as a gesture the host records; other picks leave Generate alone.
     setModeFromHost (0);
     ParameterRecorder generateEvents (generate), modeEvents (phraseMode);
     panel.phraseModeBox.setSelectedItemIndex (3); // as the pop-up menu does
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return valueOf (phraseMode) == 3.0f; }));
+    ASSERT_TRUE (pumpUntil ([&] { return valueOf (phraseMode) == 3.0f; }));
     EXPECT_EQ (generateEvents.events, (std::vector<juce::String> { "begin", "1", "end" }));
     EXPECT_EQ (modeEvents.events, (std::vector<juce::String> { "begin", "3", "end" }));
     EXPECT_TRUE (panel.playPhraseNowButton.isVisible());
 
     paneltest::setFromHost (generate, 0.0f);
     panel.phraseModeBox.setSelectedItemIndex (1);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return valueOf (phraseMode) == 1.0f; }));
+    ASSERT_TRUE (pumpUntil ([&] { return valueOf (phraseMode) == 1.0f; }));
     EXPECT_LT (valueOf (generate), 0.5f);
 }
 
@@ -76,7 +76,7 @@ TEST_F (MelodyControlsTest, APhraseModeFromAnotherThreadChangesNothingUntilTheMe
     EXPECT_FALSE (panel.playPhraseNowButton.isVisible());
     EXPECT_TRUE (panel.spacingSlider.isVisible());
 
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return panel.playPhraseNowButton.isVisible(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return panel.playPhraseNowButton.isVisible(); }));
     EXPECT_FALSE (panel.spacingSlider.isVisible());
 }
 
@@ -86,7 +86,7 @@ TEST_F (MelodyControlsTest, PlayPhraseNowIsEnabledAndAsksForAPhraseOnlyWhilePlay
     MelodyTestAccess access (engine);
     setModeFromHost (3);
 
-    editortest::pumpMessages (50);
+    pumpMessages (50);
     EXPECT_FALSE (panel.playPhraseNowButton.isEnabled()) << "stopped";
 
     processor.setRateAndBufferSizeDetails (48000.0, 256);
@@ -99,7 +99,7 @@ TEST_F (MelodyControlsTest, PlayPhraseNowIsEnabledAndAsksForAPhraseOnlyWhilePlay
         const std::lock_guard<std::mutex> lock (engine.engineMutex);
         engine.startPlayback();
     }
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return panel.playPhraseNowButton.isEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return panel.playPhraseNowButton.isEnabled(); }));
 
     // The engine takes the phrase mode at its next block.
     engine.updateParameterCache();
@@ -112,7 +112,7 @@ TEST_F (MelodyControlsTest, PlayPhraseNowIsEnabledAndAsksForAPhraseOnlyWhilePlay
         engine.stopPlayback();
         engine.playPhraseNowRequested = false;
     }
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return ! panel.playPhraseNowButton.isEnabled(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return ! panel.playPhraseNowButton.isEnabled(); }));
     editortest::click (panel.playPhraseNowButton);
     EXPECT_FALSE (access.playPhraseNowRequested()) << "stopped, a click asks for nothing";
     processor.releaseResources();
@@ -126,7 +126,7 @@ TEST_F (MelodyControlsTest, PhraseLengthTextAndAccessibleNames)
         paneltest::setFromHost (*processor.parameters.wordsPerPhraseMin, 1.0f);
         paneltest::setFromHost (*processor.parameters.wordsPerPhraseMax, c.high);
         paneltest::setFromHost (*processor.parameters.wordsPerPhraseMin, c.low);
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return panel.phraseLengthSlider.getMinValue() == c.low; }));
+        ASSERT_TRUE (pumpUntil ([&] { return panel.phraseLengthSlider.getMinValue() == c.low; }));
         EXPECT_EQ (panel.phraseLengthSlider.getTextFromValue (0.0), c.text);
     }
 
@@ -174,7 +174,7 @@ TEST_F (MelodyControlsTest, TypingIntoThePhraseLengthBoxSetsTheThumbsOrRestoresT
         if (juce::String (c.typed).isEmpty())
             editortest::pressKey (*box, juce::KeyPress (juce::KeyPress::backspaceKey));
         editortest::pressKey (*box, juce::KeyPress (juce::KeyPress::returnKey));
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return ! box->isBeingEdited(); })) << c.typed; // Return arrives posted
+        ASSERT_TRUE (pumpUntil ([&] { return ! box->isBeingEdited(); })) << c.typed; // Return arrives posted
 
         EXPECT_EQ (valueOf (low), c.low) << c.typed;
         EXPECT_EQ (valueOf (high), c.high) << c.typed;

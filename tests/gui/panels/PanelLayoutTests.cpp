@@ -12,7 +12,7 @@ using R = juce::Rectangle<int>;
 void setPhraseMode (CorvalinAudioProcessor& processor, MelodyControls& melody, int mode)
 {
     paneltest::setFromHost (*processor.parameters.phraseMode, (float) mode);
-    editortest::pumpUntil ([&] { return melody.getShownPhraseMode() == mode; }); // its parameter attachment follows
+    pumpUntil ([&] { return melody.getShownPhraseMode() == mode; }); // its parameter attachment follows
 }
 
 TEST_F (PanelLayoutTest, ChildrenSitWhereTheStyleMetricsPutThem)

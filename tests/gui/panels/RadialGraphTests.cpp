@@ -83,7 +83,7 @@ TEST_F (RadialGraphTest, OnlyAChangedNoteRepaintsItsCircle)
     PaintCounter counter;
     auto& circle = graph.getCircle (0);
     circle.setComponentEffect (&counter);
-    editortest::pumpUntil ([&] { return counter.paints > 0; }, 1000);
+    pumpUntil ([&] { return counter.paints > 0; }, 1000);
 
     // A repaint can reach the screen in more than one pass on a busy machine (the window's own
     // exposure, a change painted over two frames): every count starts once the window is still.
@@ -92,7 +92,7 @@ TEST_F (RadialGraphTest, OnlyAChangedNoteRepaintsItsCircle)
         for (int tries = 0; tries < 20; ++tries)
         {
             counter.paints = 0;
-            editortest::pumpMessages (100);
+            pumpMessages (100);
             if (counter.paints == 0)
                 return;
         }
@@ -103,7 +103,7 @@ TEST_F (RadialGraphTest, OnlyAChangedNoteRepaintsItsCircle)
         settle();
         counter.paints = 0;
         change();
-        editortest::pumpUntil ([&] { return counter.paints > 0; }, 300);
+        pumpUntil ([&] { return counter.paints > 0; }, 300);
         return counter.paints;
     };
 

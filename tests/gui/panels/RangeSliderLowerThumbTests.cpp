@@ -24,13 +24,13 @@ protected:
     {
         processor.parameterState.state.setProperty (IDs::melodyOutput, melody, nullptr);
         auto& shown = melody ? static_cast<juce::Component&> (panel().melodyControls) : panel().corvalinControls;
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return shown.isShowing(); }));
+        ASSERT_TRUE (pumpUntil ([&] { return shown.isShowing(); }));
     }
 
     bool key (int code)
     {
         const auto used = editortest::pressKey (*editor, juce::KeyPress (code));
-        editortest::pumpMessages (10);
+        pumpMessages (10);
         return used;
     }
 };
@@ -84,7 +84,7 @@ TEST_F (RangeSliderLowerThumb, MouseAndKeysMoveOnlyTheLowerValueAndNeverPastTheU
             paneltest::setFromHost (c.low, (float) slider.getMinimum());
             paneltest::setFromHost (c.high, (float) high);
             paneltest::setFromHost (c.low, (float) low);
-            ASSERT_TRUE (editortest::pumpUntil ([&] { return slider.getMinValue() == low && slider.getMaxValue() == high; }));
+            ASSERT_TRUE (pumpUntil ([&] { return slider.getMinValue() == low && slider.getMaxValue() == high; }));
         };
         const auto at = [&] (double value)
         {
@@ -96,7 +96,7 @@ TEST_F (RangeSliderLowerThumb, MouseAndKeysMoveOnlyTheLowerValueAndNeverPastTheU
         // Dragged with the mouse, from the lower thumb to a value below the upper one.
         setFromHost (c.lowAtStart, c.highAtStart);
         editortest::drag (slider, { at (c.lowAtStart), at ((c.lowAtStart + c.draggedTo) / 2.0), at (c.draggedTo) });
-        editortest::pumpMessages (20);
+        pumpMessages (20);
         EXPECT_EQ (valueOf (c.low), (float) c.draggedTo);
         EXPECT_EQ (valueOf (c.high), (float) c.highAtStart);
         EXPECT_EQ (slider.getMinValue(), c.draggedTo);
@@ -132,7 +132,7 @@ TEST_F (RangeSliderLowerThumb, MouseAndKeysMoveOnlyTheLowerValueAndNeverPastTheU
         setFromHost (c.lowAtStart, c.draggedTo);
         const auto beyond = c.draggedTo + (c.highAtStart - c.draggedTo) / 2;
         editortest::drag (slider, { at (c.lowAtStart), at (c.draggedTo), at (beyond) });
-        editortest::pumpMessages (20);
+        pumpMessages (20);
         EXPECT_EQ (valueOf (c.low), (float) beyond);
         EXPECT_EQ (valueOf (c.high), (float) (beyond + c.span));
         EXPECT_LE (slider.getMinValue() + c.span, slider.getMaxValue());

@@ -28,7 +28,7 @@ protected:
         graph->setSize (150, 150);
     }
 
-    void settle() { editortest::pumpMessages (20); }
+    void settle() { pumpMessages (20); }
 
     std::set<int> shownPitchClasses() const
     {

@@ -38,7 +38,7 @@ TEST_F (TwoValueSliderTest, ADragIsOneGestureOnItsThumbAndThePushedThumbIsWritte
     ParameterRecorder lowEvents (low), highEvents (high);
 
     editortest::drag (slider, { at (79.0), at (90.0), at (100.0) });
-    editortest::pumpMessages (20);
+    pumpMessages (20);
 
     EXPECT_EQ (highEvents.count ("begin"), 1);
     EXPECT_EQ (highEvents.count ("end"), 1);
@@ -50,7 +50,7 @@ TEST_F (TwoValueSliderTest, ADragIsOneGestureOnItsThumbAndThePushedThumbIsWritte
     // the minimum's changes each a gesture of its own.
     highEvents.clear();
     editortest::drag (slider, { at (valueOf (high)), at (50.0), at (40.0) });
-    editortest::pumpMessages (20);
+    pumpMessages (20);
 
     EXPECT_EQ (highEvents.count ("begin"), 1);
     EXPECT_EQ (highEvents.count ("end"), 1);
@@ -74,7 +74,7 @@ TEST_F (TwoValueSliderTest, ArrowKeysStepOneThumbClampAtTheEndsAndNeverPassTheOt
     EXPECT_TRUE (lowEvents.events.empty());
 
     paneltest::setFromHost (high, 120.0f);
-    editortest::pumpMessages (10);
+    pumpMessages (10);
     highEvents.clear();
     editortest::pressKey (slider, juce::KeyPress (juce::KeyPress::upKey));
     EXPECT_EQ (slider.getMaxValue(), 120.0);
@@ -82,7 +82,7 @@ TEST_F (TwoValueSliderTest, ArrowKeysStepOneThumbClampAtTheEndsAndNeverPassTheOt
 
     paneltest::setFromHost (low, 36.0f);
     paneltest::setFromHost (high, 37.0f);
-    editortest::pumpMessages (10);
+    pumpMessages (10);
     editortest::focus (minThumb);
     editortest::pressKey (slider, juce::KeyPress (juce::KeyPress::downKey));
     EXPECT_EQ (slider.getMinValue(), 36.0);
@@ -101,7 +101,7 @@ TEST_F (TwoValueSliderTest, HostValuesMoveTheThumbsWithoutWritingBack)
 
     // A minimum above the maximum shows at the maximum; the maximum is left alone.
     paneltest::setFromHost (low, 100.0f);
-    editortest::pumpMessages (10);
+    pumpMessages (10);
     EXPECT_EQ (slider.getMinValue(), 79.0);
     EXPECT_EQ (slider.getMaxValue(), 79.0);
     EXPECT_EQ (valueOf (high), 79.0f);
@@ -109,7 +109,7 @@ TEST_F (TwoValueSliderTest, HostValuesMoveTheThumbsWithoutWritingBack)
 
     // The accessible thumbs follow what the host did.
     paneltest::setFromHost (low, 40.0f);
-    editortest::pumpMessages (10);
+    pumpMessages (10);
     EXPECT_LT (accessibility->minThumb.getX(), accessibility->maxThumb.getX());
 }
 

@@ -66,18 +66,6 @@ struct HostWindow : BareHostWindow
 
 };
 
-bool pumpUntil (ClapInstance& instance, const std::function<bool()>& condition, int timeoutMilliseconds = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMilliseconds);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        pumpMainThread (instance, 10);
-    }
-    return true;
-}
-
 std::string savedXml (ClapInstance& instance)
 {
     auto* state = instance.extension<clap_plugin_state> (CLAP_EXT_STATE);

@@ -67,19 +67,6 @@ bool loadChanged (ClapInstance& instance, const std::vector<Setting>& settings)
     return true;
 }
 
-// Serves the host's main loop until the condition holds or the time is up.
-bool pumpUntil (ClapInstance& instance, const std::function<bool()>& condition, int timeoutMilliseconds = 3000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMilliseconds);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return condition();
-        pumpMainThread (instance, 20);
-    }
-    return true;
-}
-
 std::optional<int> storedTonic (const ClapInstance& instance)
 {
     const auto text = storedAttribute (instance, "SharedState", "tonic");

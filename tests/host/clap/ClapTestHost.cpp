@@ -39,6 +39,19 @@ void pumpMainThreadOf (const clap_plugin* plugin, ClapHost& host, int millisecon
     }
 }
 
+bool pumpMainThreadOfUntil (const clap_plugin* plugin, ClapHost& host, const std::function<bool()>& condition,
+                            int timeoutMilliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMilliseconds);
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return condition();
+        pumpMainThreadOf (plugin, host, 10);
+    }
+    return true;
+}
+
 InputEvents::InputEvents()
 {
     list.ctx = this;

@@ -15,6 +15,15 @@
 void pumpMainThreadOf (const clap_plugin* plugin, ClapHost& host, int milliseconds);
 inline void pumpMainThread (ClapInstance& instance, int milliseconds) { pumpMainThreadOf (instance.plugin, instance.host, milliseconds); }
 
+// Serves the host's main loop until the condition holds or the time is up, on the wall clock;
+// returns the condition's last value.
+bool pumpMainThreadOfUntil (const clap_plugin* plugin, ClapHost& host, const std::function<bool()>& condition,
+                            int timeoutMilliseconds = 5000);
+inline bool pumpUntil (ClapInstance& instance, const std::function<bool()>& condition, int timeoutMilliseconds = 5000)
+{
+    return pumpMainThreadOfUntil (instance.plugin, instance.host, condition, timeoutMilliseconds);
+}
+
 // Events handed to the plug-in; kept sorted by time as hosts must.
 class InputEvents
 {

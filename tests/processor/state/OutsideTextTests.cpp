@@ -1,6 +1,6 @@
 // Outside text is read by our own checks before JUCE's string and number code sees it: JUCE
 // reads past the buffer on overlong UTF-8 and overflows an int on long exponents.
-#include "music/ClavePattern.h"
+#include "music/NumberText.h"
 #include "processor/Parameters.h"
 #include "processor/StateValidation.h"
 #include "processor/StrictUtf8.h"

@@ -45,7 +45,7 @@ TEST_F (ColourSchemeTransition, OverlayOnTopThenNewMainWindowThenGone)
     EXPECT_EQ (Style::getInstance()->getColour ("highlightedBackgroundColour"), juce::Colour (0xffe29453));
 
     setScheme ("SlateBlue");
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != oldMain; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return editor->getMainComponent() != oldMain; }, 3000));
 
     EXPECT_EQ (oldMainWatch.getComponent(), nullptr);
     auto* overlay = editor->getCacheOverlay();
@@ -63,7 +63,7 @@ TEST_F (ColourSchemeTransition, OverlayOnTopThenNewMainWindowThenGone)
     ASSERT_NE (editor->resizableCorner, nullptr);
     EXPECT_EQ (editor->resizableCorner->getParentComponent(), editor.get());
 
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return editor->getCacheOverlay() == nullptr; }, fadeEndTimeoutMs));
+    EXPECT_TRUE (pumpUntil ([&] { return editor->getCacheOverlay() == nullptr; }, fadeEndTimeoutMs));
     EXPECT_FALSE (editor->isTransitionActive());
     EXPECT_EQ (editor->resizableCorner->getParentComponent(), editor.get());
 }
@@ -71,16 +71,16 @@ TEST_F (ColourSchemeTransition, OverlayOnTopThenNewMainWindowThenGone)
 TEST_F (ColourSchemeTransition, ASecondChangeDuringTheFadeKeepsOneOverlay)
 {
     setScheme ("SageGreen");
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->isTransitionActive(); }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return editor->isTransitionActive(); }, 3000));
     auto* firstOverlay = editor->getCacheOverlay();
     auto* firstMain = editor->getMainComponent();
 
     setScheme ("GoldenYellow");
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != firstMain; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return editor->getMainComponent() != firstMain; }, 3000));
     EXPECT_EQ (editor->getCacheOverlay(), firstOverlay);
     EXPECT_EQ (Style::getInstance()->getColour ("tickBoxFillColour"), juce::Colour (0xffedc24a));
 
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return editor->getCacheOverlay() == nullptr; }, fadeEndTimeoutMs));
+    EXPECT_TRUE (pumpUntil ([&] { return editor->getCacheOverlay() == nullptr; }, fadeEndTimeoutMs));
 }
 
 TEST_F (ColourSchemeTransition, SameSchemeOrOtherPropertiesChangeNothing)
@@ -88,7 +88,7 @@ TEST_F (ColourSchemeTransition, SameSchemeOrOtherPropertiesChangeNothing)
     auto* main = editor->getMainComponent();
     setScheme ("BurntOrange");
     processor.parameterState.state.setProperty (IDs::melodyOutput, true, nullptr);
-    editortest::pumpMessages (50);
+    pumpMessages (50);
     EXPECT_EQ (editor->getMainComponent(), main);
     EXPECT_EQ (editor->getCacheOverlay(), nullptr);
 }
@@ -106,7 +106,7 @@ TEST_F (ColourSchemeTransition, PickingASchemeInTheSettingsDialogReopensIt)
     ASSERT_EQ (swatches.size(), 4u);
     swatches[3]->triggerClick();
 
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != main; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return editor->getMainComponent() != main; }, 3000));
     EXPECT_EQ (processor.parameterState.getColourScheme(), "SlateBlue");
 
     auto* newMain = editor->getMainComponent();
@@ -125,7 +125,7 @@ TEST_F (ColourSchemeTransition, DisabledTransitionRebuildsWithoutOverlay)
 
     auto* main = editor->getMainComponent();
     setScheme ("SageGreen");
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != main; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return editor->getMainComponent() != main; }, 3000));
     EXPECT_EQ (editor->getCacheOverlay(), nullptr);
     EXPECT_FALSE (editor->isTransitionActive());
 }
@@ -138,17 +138,17 @@ TEST (ColourSchemeTransitionLifetime, ClosingTheEditorDuringTheFadeIsSafe)
         processor.parameterState.state.setProperty (IDs::colourScheme, "SlateBlue", nullptr);
         // On a loaded machine one long message can outlast the whole fade, so wait for its start,
         // not for a moment in which it is still running.
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getTransitionsStarted() > 0; }, 2000));
+        ASSERT_TRUE (pumpUntil ([&] { return editor->getTransitionsStarted() > 0; }, 2000));
     }
     // The delayed clean-up and the animator must find the editor gone and do nothing.
-    editortest::pumpMessages (400);
+    pumpMessages (400);
 
     // A change posted just before the editor closes is dropped too.
     {
         editortest::OpenEditor editor (processor);
         processor.parameterState.state.setProperty (IDs::colourScheme, "SageGreen", nullptr);
     }
-    editortest::pumpMessages (100);
+    pumpMessages (100);
     SUCCEED();
 }
 } // namespace
@@ -171,7 +171,7 @@ TEST_F (ColourSchemeTransition, AfterASchemeChangeTheWindowLooksAsOneOpenedInTha
     const auto before = render (*editor);
     auto* oldMain = editor->getMainComponent();
     setScheme ("SlateBlue");
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->getMainComponent() != oldMain && editor->getCacheOverlay() == nullptr; }, fadeEndTimeoutMs));
+    ASSERT_TRUE (pumpUntil ([&] { return editor->getMainComponent() != oldMain && editor->getCacheOverlay() == nullptr; }, fadeEndTimeoutMs));
     const auto after = render (*editor);
 
     CorvalinAudioProcessor freshProcessor;

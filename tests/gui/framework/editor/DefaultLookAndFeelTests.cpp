@@ -79,7 +79,7 @@ TEST (DefaultLookAndFeel, AlertsUseOurLookAndDoNotOutliveIt)
     juce::Component::SafePointer<juce::Component> watch (alert);
     editor.reset();
     EXPECT_TRUE (watch == nullptr || ! watch->isVisible());
-    editortest::pumpUntil ([&] { return watch == nullptr; }, 500);
+    pumpUntil ([&] { return watch == nullptr; }, 500);
     EXPECT_EQ (watch.getComponent(), nullptr);
 }
 
@@ -98,16 +98,19 @@ TEST (UserGuideLink, AMissingGuideShowsTheRealWarningWhichAKeyCloses)
     help->linkActions.openInBrowser = [&] (const juce::URL& url) { started.add (url.toString (true)); };
     help->linkActions.openFile = [&] (const juce::File& file) { started.add (file.getFullPathName()); };
 
-    const auto guide = UserGuide::locate();
-    guide.getParentDirectory().deleteRecursively(); // not installed beside the test program
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return dialog->getTabContent (0).isVisible(); })); // opened as a user sees it
+    // A guide that is not there, in a folder of this test's own: the one beside the test program
+    // is shared with other test programs running meanwhile.
+    const auto guide = juce::File::createTempFile ("guide-folder").getChildFile (UserGuide::folderName)
+                           .getChildFile (UserGuide::documentName);
+    help->userGuideLink = "file:" + guide.getFullPathName();
+    ASSERT_TRUE (pumpUntil ([&] { return dialog->getTabContent (0).isVisible(); })); // opened as a user sees it
     editortest::click (dialog->getTabButton (2));
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return help->isShowing(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return help->isShowing(); }));
     ASSERT_EQ (findAlert(), nullptr);
     editortest::click (help->getUserGuideButton());
 
     juce::AlertWindow* alert = nullptr;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return (alert = findAlert()) != nullptr && alert->isShowing(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return (alert = findAlert()) != nullptr && alert->isShowing(); }));
     EXPECT_TRUE (alert->isOnDesktop());
     EXPECT_EQ (alert->getName(), "File Not Found");
     // JUCE's text for screen readers: the title, then the message.
@@ -125,8 +128,8 @@ TEST (UserGuideLink, AMissingGuideShowsTheRealWarningWhichAKeyCloses)
     // Return takes its only button; the alert goes and the help tab stays as it was.
     juce::Component::SafePointer<juce::Component> watch (alert);
     EXPECT_TRUE (editortest::pressKey (*alert, juce::KeyPress (juce::KeyPress::returnKey)));
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return watch == nullptr || ! watch->isShowing(); }));
-    EXPECT_TRUE (editortest::pumpUntil ([] { return findAlert() == nullptr; }));
+    EXPECT_TRUE (pumpUntil ([&] { return watch == nullptr || ! watch->isShowing(); }));
+    EXPECT_TRUE (pumpUntil ([] { return findAlert() == nullptr; }));
     EXPECT_EQ (main.getOverlay()->getDialog(), dialog);
     EXPECT_TRUE (help->isShowing());
 }
@@ -153,9 +156,9 @@ TEST (ColourSchemeFade, TheCleanUpTimerGoesWithTheEditor)
     CorvalinAudioProcessor processor;
     auto editor = std::make_unique<editortest::OpenEditor> (processor);
     processor.parameterState.state.setProperty (IDs::colourScheme, "SageGreen", nullptr);
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return (*editor)->getTransitionsStarted() > 0; }, 2000));
+    ASSERT_TRUE (pumpUntil ([&] { return (*editor)->getTransitionsStarted() > 0; }, 2000));
 
     editor.reset(); // mid-fade
-    editortest::pumpMessages (400); // longer than the fade: nothing may fire on the dead editor
+    pumpMessages (400); // longer than the fade: nothing may fire on the dead editor
 }
 } // namespace

@@ -110,7 +110,7 @@ TEST_F (DialogTest, ReturnRunsTheFirstButtonEscapeTheSecondAndBothClose)
         Clicks clicks;
         auto overlay = showCounting (clicks);
         EXPECT_TRUE (overlay->keyPressed (juce::KeyPress (c.key))) << c.key;
-        EXPECT_TRUE (editortest::pumpUntil ([&] { return overlay == nullptr; })) << c.key;
+        EXPECT_TRUE (pumpUntil ([&] { return overlay == nullptr; })) << c.key;
         EXPECT_EQ (clicks.first, c.first) << c.key;
         EXPECT_EQ (clicks.second, c.second) << c.key;
     }
@@ -120,7 +120,7 @@ TEST_F (DialogTest, ReturnRunsTheFirstButtonEscapeTheSecondAndBothClose)
     auto another = showCounting (untouched);
     for (const auto& key : { juce::KeyPress ('a'), juce::KeyPress (juce::KeyPress::spaceKey), juce::KeyPress (juce::KeyPress::tabKey) })
         EXPECT_TRUE (another->keyPressed (key)) << key.getTextDescription();
-    editortest::pumpMessages (30);
+    pumpMessages (30);
     EXPECT_NE (another.get(), nullptr);
     EXPECT_EQ (untouched.first + untouched.second, 0);
 }
@@ -131,8 +131,8 @@ TEST_F (DialogTest, FirstButtonReturningFalseKeepsTheDialog)
     auto overlay = showCounting (clicks, false);
 
     overlay->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    editortest::pumpUntil ([&] { return clicks.first > 0; });
-    editortest::pumpMessages (30);
+    pumpUntil ([&] { return clicks.first > 0; });
+    pumpMessages (30);
     EXPECT_EQ (clicks.first, 1);
     ASSERT_NE (overlay.get(), nullptr);
     EXPECT_TRUE (overlay->isVisible());
@@ -150,7 +150,7 @@ TEST_F (DialogTest, EscapeWithoutSecondButtonClosesUnlessTheDialogObjects)
         overlay->onDismissRequested = [&] { ++asked; return allowed; };
 
         EXPECT_TRUE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-        editortest::pumpMessages (50);
+        pumpMessages (50);
         EXPECT_EQ (asked, 1);
         EXPECT_EQ (overlay.get() == nullptr, allowed) << allowed;
         EXPECT_EQ (firstClicks, 0);
@@ -165,7 +165,7 @@ TEST_F (DialogTest, ClickOnTheDimmedAreaClosesWithoutTheSecondAction)
 
     overlay->mouseDown (editortest::makeMouseEvent (*overlay, { 5.0f, 5.0f }));
     EXPECT_FALSE (overlay->isVisible()); // gone from view at once, deleted on the next turn
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return overlay == nullptr; }));
+    EXPECT_TRUE (pumpUntil ([&] { return overlay == nullptr; }));
     EXPECT_EQ (clicks.first, 0);
     EXPECT_EQ (clicks.second, 0);
 }
@@ -177,7 +177,7 @@ TEST_F (DialogTest, OverlayThatCannotBeDismissedIgnoresEscapeAndOutsideClicks)
 
     EXPECT_TRUE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); // swallowed, still
     overlay->mouseDown (editortest::makeMouseEvent (*overlay, { 5.0f, 5.0f }));
-    editortest::pumpMessages (50);
+    pumpMessages (50);
     EXPECT_NE (overlay.get(), nullptr);
     EXPECT_EQ (clicks.second, 0);
 }

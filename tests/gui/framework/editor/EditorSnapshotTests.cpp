@@ -53,7 +53,7 @@ TEST (EditorSnapshot, SettingsDialogDimsTheWindowAndShowsSchemeSwatches)
 
         auto* main = editor->getMainComponent();
         main->showSettingsDialog();
-        editortest::pumpMessages (30);
+        pumpMessages (30);
         const auto dimmed = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
 
         // The overlay darkens the window with black at alpha 0x33 outside the dialog.

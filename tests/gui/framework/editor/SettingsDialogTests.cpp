@@ -30,7 +30,7 @@ TEST_F (SettingsDialogTest, OpensOnTheSettingsTab)
     EXPECT_FALSE (dialog.getButton1().isVisible());
     EXPECT_FALSE (dialog.getButton2().isVisible());
 
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return dialog.getTabContent (0).isVisible(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return dialog.getTabContent (0).isVisible(); }));
     EXPECT_FALSE (dialog.getTabContent (1).isVisible());
     EXPECT_FALSE (dialog.getTabContent (2).isVisible());
 }
@@ -38,7 +38,7 @@ TEST_F (SettingsDialogTest, OpensOnTheSettingsTab)
 TEST_F (SettingsDialogTest, HelpTabButtonSwitchesContent)
 {
     SettingsDialog dialog (processor);
-    editortest::pumpMessages (20);
+    pumpMessages (20);
 
     dialog.getTabButton (2).onClick();
     EXPECT_EQ (dialog.getSelectedTab(), 2u);
@@ -84,7 +84,7 @@ TEST_F (SettingsDialogTest, TallTabButtonsRunOutOfRoom)
 TEST_F (SettingsDialogTest, SchemeSelectorShowsAndStoresTheInstanceScheme)
 {
     processor.parameterState.state.setProperty (IDs::colourScheme, "SageGreen", nullptr);
-    editortest::pumpUntil ([&] { return ! editor->isTransitionActive(); });
+    pumpUntil ([&] { return ! editor->isTransitionActive(); });
 
     SettingsDialog dialog (processor);
     auto& selector = dialog.getColourSchemeSelector();
@@ -110,7 +110,7 @@ TEST_F (SettingsDialogTest, SchemeSelectorShowsAndStoresTheInstanceScheme)
 
     buttons[0]->triggerClick();
     buttons[0]->triggerClick();
-    editortest::pumpUntil ([&] { return reported.size() == 2; });
+    pumpUntil ([&] { return reported.size() == 2; });
     EXPECT_EQ (reported, juce::StringArray ({ "BurntOrange", "BurntOrange" }));
     EXPECT_TRUE (buttons[0]->getToggleState());
 }
@@ -125,7 +125,7 @@ TEST_F (SettingsDialogTest, SyncToggleFollowsAndDrivesInstanceSync)
 
     // A click on the toggle switches sync off, and the listener call enables copy and paste.
     tab.getSyncToggle().triggerClick();
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return ! processor.isInstanceSyncEnabled(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! processor.isInstanceSyncEnabled(); }));
     EXPECT_TRUE (tab.getCopyButton().isEnabled());
     EXPECT_TRUE (tab.getPasteButton().isEnabled());
 
@@ -188,10 +188,14 @@ TEST_F (HelpLinks, WebLinksAreNeutralAndTheGuideIsTheInstalledDocument)
         EXPECT_TRUE (juce::URL (address).getDomain().endsWith ("example.com")) << address;
     }
 
-    // Missing beside the program, the guide's own path is named. (A folder left by a crashed run
-    // of this test is its own litter.)
-    const auto guide = UserGuide::locate();
-    guide.getParentDirectory().deleteRecursively();
+    // The button leads to the guide installed beside the program.
+    EXPECT_EQ (help.userGuideLink, UserGuide::link());
+
+    // Missing, the guide's own path is named. (The test's own folder: other test programs run
+    // beside this one and may install or remove the guide beside the program meanwhile.)
+    const auto folder = juce::File::createTempFile ("guide-folder");
+    const auto guide = folder.getChildFile (UserGuide::folderName).getChildFile (UserGuide::documentName);
+    help.userGuideLink = "file:" + guide.getFullPathName();
     help.getUserGuideButton().onClick();
     EXPECT_EQ (browsed.size(), 2);
     EXPECT_TRUE (opened.isEmpty());
@@ -204,7 +208,7 @@ TEST_F (HelpLinks, WebLinksAreNeutralAndTheGuideIsTheInstalledDocument)
     help.getUserGuideButton().onClick();
     EXPECT_EQ (opened, juce::StringArray (guide.getFullPathName()));
     EXPECT_TRUE (warnings.isEmpty());
-    guide.getParentDirectory().deleteRecursively();
+    folder.deleteRecursively();
 }
 
 TEST_F (HelpLinks, LocalFilesFoldersAndUpperCasePrefix)

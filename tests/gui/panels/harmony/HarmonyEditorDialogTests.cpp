@@ -174,14 +174,14 @@ TEST_F (HarmonyEditorDialogTest, ReturnAfterClickingASlotOrItsCrossRemovesNoChor
 
     editortest::click (editor.getSlot (1));
     editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::returnKey));
-    editortest::pumpMessages (30); // a button clicks itself on a later turn
+    pumpMessages (30); // a button clicks itself on a later turn
     EXPECT_EQ (state.getSlotCount(), 3);
     EXPECT_EQ (state.selectedSlot, 1);
 
     // The cross removes its chord; Return afterwards must not remove the one that moved up.
     editortest::click (editor.getSlot (0).removeButton);
     editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::returnKey));
-    editortest::pumpMessages (30);
+    pumpMessages (30);
     EXPECT_EQ (state.getSlotCount(), 2);
     EXPECT_EQ (slotNotes (editor, 0), (std::vector<int> { 4 }));
     EXPECT_EQ (slotNotes (editor, 1), (std::vector<int> { 7 }));
@@ -213,20 +213,20 @@ TEST_F (HarmonyEditorDialogTest, UnsavedChordsGoOnlyWhenTheUserDiscardsThem)
 
         // Asked, and "Keep Editing" (Escape) keeps everything.
         closeBy (editor);
-        editortest::pumpMessages (30);
+        pumpMessages (30);
         ASSERT_NE (editor.getNestedOverlay(), nullptr) << name;
         EXPECT_EQ (titleOf (*editor.getNestedOverlay()->getDialog()), "Unsaved Chords") << name;
         EXPECT_NE (overlay.get(), nullptr) << name;
         // Escape reaching the editor from the keyboard under the question answers it.
         editortest::focus (editor.getKeyboard());
         editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::escapeKey));
-        EXPECT_TRUE (editortest::pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500)) << name;
+        EXPECT_TRUE (pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500)) << name;
         EXPECT_NE (overlay.get(), nullptr) << name;
         EXPECT_EQ (slotNotes (editor, 0), (std::vector<int> { 0, 4, 7 })) << name;
 
         // Asked again, and "Discard" closes.
         closeBy (editor);
-        editortest::pumpMessages (30);
+        pumpMessages (30);
         ASSERT_NE (editor.getNestedOverlay(), nullptr) << name;
         editortest::click (editor.getNestedOverlay()->getDialog()->getButton1());
         EXPECT_TRUE (editorClosed()) << name;
@@ -251,21 +251,21 @@ TEST_F (HarmonyEditorDialogTest, PickingAnotherPresetOverUnsavedChordsAsksFirst)
 
     // "Keep Editing": the slots and the list stay as they were.
     pick (editor, "Good");
-    editortest::pumpMessages (30);
+    pumpMessages (30);
     ASSERT_NE (editor.getNestedOverlay(), nullptr);
     EXPECT_EQ (titleOf (*editor.getNestedOverlay()->getDialog()), "Unsaved Chords");
     EXPECT_EQ (editor.getPresetList().getText(), "");
     editortest::click (editor.getNestedOverlay()->getDialog()->getButton2());
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500));
+    EXPECT_TRUE (pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500));
     EXPECT_EQ (slotNotes (editor, 0), (std::vector<int> { 0, 4, 7 }));
     EXPECT_EQ (editor.getPresetList().getText(), "");
 
     // "Discard": the picked preset fills the slots and is named in the list.
     pick (editor, "Good");
-    editortest::pumpMessages (30);
+    pumpMessages (30);
     ASSERT_NE (editor.getNestedOverlay(), nullptr);
     editortest::click (editor.getNestedOverlay()->getDialog()->getButton1());
-    editortest::pumpMessages (30);
+    pumpMessages (30);
     EXPECT_FALSE (editorClosed());
     EXPECT_EQ (editor.getPresetList().getText(), "Good");
     EXPECT_EQ (slotNotes (editor, 0), (std::vector<int> { 0 }));

@@ -60,7 +60,7 @@ protected:
     }
 
     HarmonyEditorDialog* editor() const { return dynamic_cast<HarmonyEditorDialog*> (editorWatch.get()); }
-    bool editorClosed() { return editortest::pumpUntil ([this] { return overlay.get() == nullptr; }, 1000); }
+    bool editorClosed() { return pumpUntil ([this] { return overlay.get() == nullptr; }, 1000); }
 
     static void pick (HarmonyEditorDialog& editor, const juce::String& presetName)
     {

@@ -50,7 +50,7 @@ TEST_F (HarmonyEditorHostDirtyTest, RewritingTheUserHarmonyInUseTellsTheHost)
     EXPECT_EQ (nameDialog->getPresetName(), "Blues");
     editortest::click (nameDialog->getButton1());
     editortest::click (dialog->getButton1()); // Close
-    ASSERT_TRUE (editortest::pumpUntil ([this] { return main().getOverlay() == nullptr; }, 1000));
+    ASSERT_TRUE (pumpUntil ([this] { return main().getOverlay() == nullptr; }, 1000));
 
     ASSERT_EQ (shared().getHarmonicTypeId(), "custom_7");
     ASSERT_EQ (shared().getChords().size(), chordsBefore.size());

@@ -10,7 +10,7 @@ using Notes = std::set<int>;
 bool press (HarmonyEditorDialog& editor, int code)
 {
     const auto used = editortest::pressKey (editor, juce::KeyPress (code));
-    editortest::pumpMessages (30); // a button clicks itself on a later turn
+    pumpMessages (30); // a button clicks itself on a later turn
     return used;
 }
 
@@ -33,10 +33,10 @@ TEST_F (HarmonyEditorKeyCursor, AfterAClickReturnPressesTheFirstButtonAndSpaceSh
     // Return is the dialog's: Close, which asks about the unsaved chord. No key changed.
     press (editor, juce::KeyPress::returnKey);
     EXPECT_EQ (keyboard.selectedNotes, (Notes { 4 }));
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return shownOver (editor) != nullptr; }));
+    ASSERT_TRUE (pumpUntil ([&] { return shownOver (editor) != nullptr; }));
     EXPECT_EQ (titleOf (*shownOver (editor)), "Unsaved Chords");
     editortest::click (shownOver (editor)->getButton2()); // Keep Editing
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return shownOver (editor) == nullptr; }));
+    ASSERT_TRUE (pumpUntil ([&] { return shownOver (editor) == nullptr; }));
     ASSERT_NE (overlay.get(), nullptr);
 
     // Space first shows the cursor on the tonic, then toggles the key it shows.

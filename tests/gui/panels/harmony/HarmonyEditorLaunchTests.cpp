@@ -23,7 +23,7 @@ protected:
         return *dialog;
     }
 
-    bool overlayGone() { return editortest::pumpUntil ([this] { return main().getOverlay() == nullptr; }, 1000); }
+    bool overlayGone() { return pumpUntil ([this] { return main().getOverlay() == nullptr; }, 1000); }
 
     ~HarmonyEditorLaunchTest() override { harmonyPresetFolder.deleteRecursively(); }
 };
@@ -95,13 +95,13 @@ TEST_F (HarmonyEditorLaunchTest, NotesShowAgainHoweverTheEditorCloses)
         processor.outputKeyboardState.noteOff (1, 64, 0.0f);
 
         close (dialog);
-        editortest::pumpUntil ([&] { return ! graph.notesSuspended; }, 1000);
+        pumpUntil ([&] { return ! graph.notesSuspended; }, 1000);
         EXPECT_FALSE (graph.notesSuspended) << name;
         processor.outputKeyboardState.noteOn (1, 64, 0.5f);
         EXPECT_TRUE (graph.getCircle (4).playing) << name;
         processor.outputKeyboardState.noteOff (1, 64, 0.0f);
         main().showOverlay (nullptr);
-        editortest::pumpMessages (20);
+        pumpMessages (20);
     }
 }
 bool listsHarmony (const MainComponent& window, const juce::String& name)
@@ -125,7 +125,7 @@ TEST_F (HarmonyEditorLaunchTest, SavesAndDeletionsReachEveryHarmonyListHoweverTh
     auto* nameDialog = dynamic_cast<SaveHarmonyPresetDialog*> (dialog.getNestedOverlay()->getDialog());
     ASSERT_NE (nameDialog, nullptr);
     nameDialog->getTextEditor().setText ("Jazz", true);
-    editortest::pumpMessages (10);
+    pumpMessages (10);
     editortest::click (nameDialog->getButton1());
     editortest::focus (dialog.getKeyboard());
     editortest::pressKey (dialog, juce::KeyPress (juce::KeyPress::escapeKey));
@@ -154,7 +154,7 @@ TEST_F (HarmonyEditorLaunchTest, RewritingTheHarmonyInUseFoldsTheRowsAsSelectDoe
         cells[row][row] = true; // one cell per row
     shared().setCellStates (cells);
     auto& grid = main().gridContainer.grid;
-    ASSERT_TRUE (editortest::pumpUntil ([&] { return grid.numRows == 3; }));
+    ASSERT_TRUE (pumpUntil ([&] { return grid.numRows == 3; }));
 
     // Slot 0 holds the last chord; without it the file keeps two. Saved under its own name.
     auto& dialog = openHarmonyEditor();
@@ -172,11 +172,11 @@ TEST_F (HarmonyEditorLaunchTest, RewritingTheHarmonyInUseFoldsTheRowsAsSelectDoe
     folded.pop_back();
     folded[1][2] = true; // the third row merged into the last remaining one
     EXPECT_EQ (shared().getCellStates(), folded);
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return grid.numRows == 2; }));
+    EXPECT_TRUE (pumpUntil ([&] { return grid.numRows == 2; }));
 
     // A later refresh finds nothing left to drop.
     shared().setTonic ((shared().getTonic() + 5) % 12);
-    editortest::pumpMessages (50);
+    pumpMessages (50);
     EXPECT_EQ (shared().getCellStates(), folded);
 }
 } // namespace

@@ -21,7 +21,7 @@ protected:
     {
         if (! pickFromMenu (main().harmonySelector, "Custom Harmony..."))
             return nullptr;
-        editortest::pumpUntil ([this] { return openedEditor() != nullptr; });
+        pumpUntil ([this] { return openedEditor() != nullptr; });
         return openedEditor();
     }
 
@@ -29,7 +29,7 @@ protected:
     static Dialog* nested (HarmonyEditorDialog& editor)
     {
         Dialog* shown = nullptr;
-        editortest::pumpUntil ([&]
+        pumpUntil ([&]
         {
             auto* overlay = editor.getNestedOverlay();
             shown = overlay != nullptr && overlay->isVisible() ? overlay->getDialog() : nullptr;
@@ -40,7 +40,7 @@ protected:
 
     static bool nestedGone (HarmonyEditorDialog& editor)
     {
-        return editortest::pumpUntil ([&] { return editor.getNestedOverlay() == nullptr || ! editor.getNestedOverlay()->isVisible(); });
+        return pumpUntil ([&] { return editor.getNestedOverlay() == nullptr || ! editor.getNestedOverlay()->isVisible(); });
     }
 
     static void playKey (HarmonyEditorDialog& editor, int key)
@@ -98,7 +98,7 @@ TEST_F (HarmonyEditorReach, CloseByMouseLeavesTheStoredHarmonyAndAsksOnlyForUnsa
     EXPECT_EQ (shared().getHarmonicTypeId(), harmony);
     EXPECT_EQ (shared().getCellStates(), cells);
     EXPECT_EQ (m.harmonySelector.getText(), harmonyText);
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return ! m.scaleRadialGraph->notesSuspended; })) << "the scale graph shows notes again";
+    EXPECT_TRUE (pumpUntil ([&] { return ! m.scaleRadialGraph->notesSuspended; })) << "the scale graph shows notes again";
 }
 
 TEST_F (HarmonyEditorReach, PresetsThatCannotBeSavedOrReadSayWhyAndChangeNothing)
@@ -153,7 +153,7 @@ TEST_F (HarmonyEditorReach, PresetsThatCannotBeSavedOrReadSayWhyAndChangeNothing
             ASSERT_NE (save, nullptr);
             click (save->getTextEditor());
             editortest::typeText (main(), "Jazz");
-            ASSERT_TRUE (editortest::pumpUntil ([&] { return save->getButton1().isEnabled(); }));
+            ASSERT_TRUE (pumpUntil ([&] { return save->getButton1().isEnabled(); }));
             key (juce::KeyPress::returnKey);
         }
 
@@ -206,8 +206,8 @@ TEST_F (HarmonyEditorReach, RefusedNamesShowTheReasonAndReturnDoesNothing)
         click (save->getTextEditor());
         key ('a', juce::ModifierKeys::commandModifier);
         editortest::typeText (main(), name);
-        ASSERT_TRUE (editortest::pumpUntil ([&] { return save->getTextEditor().getText() == name; }));
-        EXPECT_TRUE (editortest::pumpUntil ([&] { return save->getPrompt() == reason; })) << save->getPrompt();
+        ASSERT_TRUE (pumpUntil ([&] { return save->getTextEditor().getText() == name; }));
+        EXPECT_TRUE (pumpUntil ([&] { return save->getPrompt() == reason; })) << save->getPrompt();
         EXPECT_FALSE (save->getButton1().isEnabled());
 
         key (juce::KeyPress::returnKey);
@@ -218,7 +218,7 @@ TEST_F (HarmonyEditorReach, RefusedNamesShowTheReasonAndReturnDoesNothing)
     click (save->getTextEditor());
     key ('a', juce::ModifierKeys::commandModifier);
     editortest::typeText (main(), "Fine");
-    EXPECT_TRUE (editortest::pumpUntil ([&] { return save->getButton1().isEnabled(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return save->getButton1().isEnabled(); }));
     EXPECT_EQ (save->getPrompt(), SaveHarmonyPresetDialog::prompt);
     key (juce::KeyPress::escapeKey);
     ASSERT_TRUE (nestedGone (editor));

@@ -15,7 +15,7 @@ protected:
         auto* dialog = dynamic_cast<SaveHarmonyPresetDialog*> (editor.getNestedOverlay()->getDialog());
         jassert (dialog != nullptr);
         dialog->getTextEditor().setText (name, true);
-        editortest::pumpMessages (10); // the editor reports a change on the next message-loop turn
+        pumpMessages (10); // the editor reports a change on the next message-loop turn
         return *dialog;
     }
 
@@ -23,7 +23,7 @@ protected:
     {
         auto& dialog = nameDialog (editor, name);
         editortest::click (dialog.getButton1());
-        editortest::pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500);
+        pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500);
     }
 
     static juce::AlertWindow* question()
@@ -39,8 +39,8 @@ protected:
             if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == buttonText)
             {
                 editortest::click (*button);
-                editortest::pumpUntil ([] { return question() == nullptr; });
-                editortest::pumpMessages (20); // the answer arrives on a later turn
+                pumpUntil ([] { return question() == nullptr; });
+                pumpMessages (20); // the answer arrives on a later turn
                 return;
             }
         FAIL() << "no button " << buttonText;
@@ -166,7 +166,7 @@ TEST_F (HarmonyPresetFilesTest, AFailedWriteIsShownAndHandsNothingOver)
     EXPECT_TRUE (state.presetName.isEmpty());
     EXPECT_TRUE (state.presetId.isEmpty());
     EXPECT_EQ (state.chordSlots, slotsBefore);
-    editortest::pumpMessages (50);
+    pumpMessages (50);
     EXPECT_NE (overlay.get(), nullptr);
     harmonyPresetFolder.deleteFile();
 }
@@ -214,13 +214,13 @@ TEST_F (HarmonyPresetFilesTest, AQuestionInPlaceOfTheNameCallsTheSelectOff)
     ASSERT_NE (editor.getNestedOverlay(), nullptr);
     EXPECT_EQ (titleOf (*editor.getNestedOverlay()->getDialog()), "Unsaved Chords");
     editortest::click (editor.getNestedOverlay()->getDialog()->getButton2()); // Keep Editing
-    editortest::pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500);
+    pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500);
 
     // A plain save later keeps the editor open and hands nothing over.
     saveAs (editor, "Jazz");
     EXPECT_TRUE (presetFile ("Jazz").existsAsFile());
     EXPECT_TRUE (handedOver.empty());
-    editortest::pumpMessages (30);
+    pumpMessages (30);
     EXPECT_NE (overlay.get(), nullptr);
 }
 
@@ -298,9 +298,9 @@ TEST_F (HarmonyPresetFilesTest, AQuestionOutlivingTheEditorTouchesNothing)
     ASSERT_NE (question(), nullptr);
 
     delete overlay.get();
-    editortest::pumpUntil ([] { return question() == nullptr; }, 500);
+    pumpUntil ([] { return question() == nullptr; }, 500);
     EXPECT_EQ (question(), nullptr);
-    editortest::pumpMessages (20);
+    pumpMessages (20);
     EXPECT_EQ (presetFile ("Blues").loadFileAsString(), blues);
 }
 

@@ -1,6 +1,6 @@
-#include "gui/framework/TypedNumberEntry.h"
+#include "gui/framework/TakeOnlyTypedNumbers.h"
 
-#include "music/ClavePattern.h"
+#include "music/NumberText.h"
 
 void takeOnlyTypedNumbers (juce::Slider& slider)
 {
