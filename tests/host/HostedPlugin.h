@@ -18,6 +18,14 @@ struct HostedPlugin
                                                             juce::String& error);
 
     static juce::OwnedArray<juce::PluginDescription> describe();
+
+    // JUCE's VST3 hosting keeps the plug-in's component state base64-encoded in its own XML; the
+    // component state is our state blob ("VC2!", length, XML text), followed by the wrapper's
+    // data. The plug-in's document in a host's state (null when there is none), and the host's
+    // state with that document changed as a saved project could carry it (empty when it has none).
+    static std::unique_ptr<juce::XmlElement> documentIn (const juce::MemoryBlock& hostState);
+    static juce::MemoryBlock withDocumentChanged (const juce::MemoryBlock& hostState,
+                                                  const std::function<void (juce::XmlElement&)>& change);
 };
 
 // A host's transport moving at a steady tempo in 4/4; the test moves `samples` on per block.

@@ -54,28 +54,11 @@ bool pluginWindowShows (::Display* display, ::Window window)
     return shown;
 }
 
-// JUCE's VST3 hosting keeps the plug-in's component state base64-encoded in its own XML; the
-// component state is our state blob ("VC2!", length, XML text), followed by the wrapper's data.
-juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
-{
-    juce::MemoryBlock component;
-    if (const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
-        if (const auto* child = head->getChildByName ("IComponent"))
-            component.fromBase64Encoding (child->getAllSubText());
-    return component;
-}
-
-std::unique_ptr<juce::XmlElement> globalState (const juce::MemoryBlock& hostState)
-{
-    const auto component = componentState (hostState);
-    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
-}
-
 juce::String sharedAttribute (juce::AudioPluginInstance& plugin, const juce::String& name)
 {
     juce::MemoryBlock hostState;
     plugin.getStateInformation (hostState);
-    const auto document = globalState (hostState);
+    const auto document = HostedPlugin::documentIn (hostState);
     const auto* shared = document != nullptr ? document->getChildByName ("SharedState") : nullptr;
     return shared != nullptr ? shared->getStringAttribute (name) : juce::String();
 }
@@ -84,24 +67,11 @@ juce::String sharedAttribute (juce::AudioPluginInstance& plugin, const juce::Str
 // replaces the setting the instances share.
 juce::MemoryBlock withNewerSetting (const juce::MemoryBlock& hostState)
 {
-    auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    const auto component = componentState (hostState);
-    auto document = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
-    if (head == nullptr || document == nullptr || document->getChildByName ("SharedState") == nullptr)
-        return {};
-    document->getChildByName ("SharedState")->setAttribute ("lastModified", "99999999999999");
-
-    juce::MemoryBlock newComponent;
-    juce::AudioProcessor::copyXmlToBinary (*document, newComponent);
-    const auto blobSize = 9 + (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (component.getData(), 4)); // with its zero byte
-    if (component.getSize() > blobSize)
-        newComponent.append (juce::addBytesToPointer (component.getData(), blobSize), component.getSize() - blobSize);
-
-    head->getChildByName ("IComponent")->deleteAllTextElements();
-    head->getChildByName ("IComponent")->addTextElement (newComponent.toBase64Encoding());
-    juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary (*head, result);
-    return result;
+    return HostedPlugin::withDocumentChanged (hostState, [] (juce::XmlElement& document)
+    {
+        if (auto* shared = document.getChildByName ("SharedState"))
+            shared->setAttribute ("lastModified", "99999999999999");
+    });
 }
 } // namespace
 

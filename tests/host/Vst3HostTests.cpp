@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 TEST (HostedVst3, DescribesItselfAsTheCorvalinInstrument)
 {
     auto found = HostedPlugin::describe();
@@ -230,4 +233,106 @@ TEST (HostedVst3, IncomingMidiPassesThroughBesideTheGeneratedNotes)
             EXPECT_EQ (generated, 0);
     }
     plugin->releaseResources();
+}
+
+namespace
+{
+// Plays a few seconds and checks every note-on against the 7-note equal temperament from C,
+// reading the channel's pitch bend (centre 8192) as a share of `bendRange` semitones. Returns
+// how many note-ons were bent, or -1 after a failure.
+int retunedNotesOnTheSevenStepGrid (juce::AudioPluginInstance& plugin, double bendRange)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 480;
+    HostTransport transport;
+    plugin.setPlayHead (&transport);
+    plugin.prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    std::array<int, 17> wheel {};
+    wheel.fill (8192);
+    int bent = 0, notes = 0;
+    for (int block = 0; block < 400; ++block) // four seconds
+    {
+        juce::MidiBuffer midi;
+        plugin.processBlock (buffer, midi);
+        transport.samples += blockSize;
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+            if (message.isPitchWheel())
+                wheel[(size_t) message.getChannel()] = message.getPitchWheelValue();
+            if (! message.isNoteOn())
+                continue;
+            ++notes;
+            const auto offset = wheel[(size_t) message.getChannel()] - 8192;
+            bent += offset != 0;
+            const auto cents = 100.0 * message.getNoteNumber() + offset * bendRange * 100.0 / 8192.0;
+            const auto step = 1200.0 / 7.0;
+            const auto fromGrid = std::abs (cents - step * std::round (cents / step));
+            EXPECT_LT (fromGrid, 1.0) << "note " << message.getNoteNumber() << " bent by " << offset
+                                      << " sounds " << cents << " cents for a range of " << bendRange;
+            if (fromGrid >= 1.0)
+                return -1;
+        }
+    }
+    plugin.releaseResources();
+    EXPECT_GT (notes, 0);
+    return bent;
+}
+
+// The project of an instance playing the 7-step tuning on its own setting, with MPE Mode on or off.
+juce::MemoryBlock projectWithMpeMode (const juce::MemoryBlock& hostState, bool mpeMode)
+{
+    return HostedPlugin::withDocumentChanged (hostState, [mpeMode] (juce::XmlElement& document)
+    {
+        document.setAttribute ("instanceSyncEnabled", "0");
+        if (auto* parameters = document.getChildByName ("Parameters"))
+            parameters->setAttribute ("mpeEnabled", mpeMode ? "1" : "0");
+        if (auto* shared = document.getChildByName ("SharedState"))
+        {
+            shared->setAttribute ("tuningEnabled", "1");
+            shared->setAttribute ("tuningPreset", "7-EDO");
+            shared->setAttribute ("tonic", "0");
+        }
+    });
+}
+
+bool mpeModeSavedBy (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock saved;
+    plugin.getStateInformation (saved);
+    const auto document = HostedPlugin::documentIn (saved);
+    const auto* parameters = document != nullptr ? document->getChildByName ("Parameters") : nullptr;
+    return parameters != nullptr && parameters->getBoolAttribute ("mpeEnabled");
+}
+} // namespace
+
+// MPE Mode describes the synth the project drives: a project saved with it on reopens with it
+// on, and its retuned notes are bent for a range of 48 semitones; one saved with it off brings
+// the range of 2 back into an instance that had it on.
+TEST (HostedVst3, AProjectReopensWithItsMpeModeAndBendsForItsRange)
+{
+    juce::String error;
+    juce::MemoryBlock withMpe;
+    {
+        auto first = HostedPlugin::load (48000.0, 480, error);
+        ASSERT_NE (first, nullptr) << error;
+        juce::MemoryBlock fresh;
+        first->getStateInformation (fresh);
+        const auto switchedOn = projectWithMpeMode (fresh, true);
+        first->setStateInformation (switchedOn.getData(), (int) switchedOn.getSize());
+        first->getStateInformation (withMpe); // the project the host saves
+    }
+
+    auto reopened = HostedPlugin::load (48000.0, 480, error);
+    ASSERT_NE (reopened, nullptr) << error;
+    reopened->setStateInformation (withMpe.getData(), (int) withMpe.getSize());
+    EXPECT_TRUE (mpeModeSavedBy (*reopened));
+    EXPECT_GT (retunedNotesOnTheSevenStepGrid (*reopened, 48.0), 0);
+
+    const auto withoutMpe = projectWithMpeMode (withMpe, false);
+    reopened->setStateInformation (withoutMpe.getData(), (int) withoutMpe.getSize());
+    EXPECT_FALSE (mpeModeSavedBy (*reopened));
+    EXPECT_GT (retunedNotesOnTheSevenStepGrid (*reopened, 2.0), 0);
 }

@@ -192,26 +192,104 @@ TEST (ProcessorState, ParameterSavedAtItsDefaultComesBackAsTheDefault)
     EXPECT_FLOAT_EQ (processor.parameters.divisionPitch[4]->get(), 0.5f);
 }
 
-TEST (ProcessorState, ColourSchemeOfARestoredStateArrivesAfterTheLoadAndDeviceSettingsStay)
+TEST (ProcessorState, ColourSchemeOfARestoredStateArrivesAfterTheLoad)
 {
     CorvalinAudioProcessor processor;
     processor.parameterState.state.setProperty (IDs::colourScheme, "BurntOrange", nullptr);
-    processor.parameterState.state.setProperty (IDs::mpeEnabled, true, nullptr);
 
     juce::MemoryBlock block;
     {
         CorvalinAudioProcessor other;
         other.parameterState.state.setProperty (IDs::colourScheme, "SlateBlue", nullptr);
-        other.parameterState.state.setProperty (IDs::mpeEnabled, false, nullptr);
         block = saveState (other);
     }
     restoreState (processor, block);
     EXPECT_EQ (processor.parameterState.getColourScheme(), "BurntOrange");
-    EXPECT_TRUE ((bool) processor.parameterState.state[IDs::mpeEnabled]);
 
     pumpUntil ([&] { return processor.parameterState.getColourScheme() == "SlateBlue"; });
     EXPECT_EQ (processor.parameterState.getColourScheme(), "SlateBlue");
-    EXPECT_TRUE ((bool) processor.parameterState.state[IDs::mpeEnabled]);
+}
+
+// MPE Mode and the bend ranges describe the synth a project drives: the host's restore brings
+// back the project's, as saved or, where it saved none, the defaults every version read then.
+// A preset never changes them.
+TEST (ProcessorState, AProjectBringsBackItsMpeSettingsAndAPresetKeepsTheInstances)
+{
+    struct Mpe
+    {
+        bool enabled, upperZone;
+        int memberChannels;
+        double mpeBendRange, bendRange;
+        bool operator== (const Mpe& o) const
+        {
+            return enabled == o.enabled && upperZone == o.upperZone && memberChannels == o.memberChannels
+                && mpeBendRange == o.mpeBendRange && bendRange == o.bendRange;
+        }
+    };
+    const auto read = [] (CorvalinAudioProcessor& p)
+    {
+        const auto mpe = p.parameterState.getMpeSettings();
+        return Mpe { (bool) p.parameterState.state[IDs::mpeEnabled], mpe.upperZone, mpe.memberChannels,
+                     mpe.pitchBendRange, p.parameterState.getPitchBendRange() };
+    };
+    const auto write = [] (juce::ValueTree parameters, const Mpe& m)
+    {
+        parameters.setProperty (IDs::mpeEnabled, m.enabled, nullptr);
+        parameters.setProperty (IDs::mpeUpperZone, m.upperZone, nullptr);
+        parameters.setProperty (IDs::mpeMemberChannels, m.memberChannels, nullptr);
+        parameters.setProperty (IDs::mpePitchBendRange, m.mpeBendRange, nullptr);
+        parameters.setProperty (IDs::pitchBendRange, m.bendRange, nullptr);
+    };
+    const Mpe defaults { false, false, 15, 48.0, 2.0 }, custom { true, true, 7, 24.0, 12.0 };
+
+    enum class Load { hostRestore, preset };
+    struct Case
+    {
+        const char* what;
+        Load load;
+        Mpe instance;
+        std::optional<Mpe> document; // none: saved without them, as by an instance that never set them
+        bool withParameters;
+        Mpe expected;
+    };
+    const Case cases[] {
+        { "a project saved with MPE Mode on", Load::hostRestore, defaults, custom, true, custom },
+        { "a project saved with it off, into an instance with it on", Load::hostRestore, custom, defaults, true, defaults },
+        { "a project that saved none of them", Load::hostRestore, custom, std::nullopt, true, defaults },
+        { "a document with no parameters at all", Load::hostRestore, custom, std::nullopt, false, custom },
+        { "a preset saved with MPE Mode on", Load::preset, defaults, custom, true, defaults },
+        { "a preset saved with it off, into an instance with it on", Load::preset, custom, defaults, true, custom },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CorvalinAudioProcessor processor;
+        processor.setInstanceSyncEnabled (false);
+        auto document = processor.createPresetState();
+        auto parameters = document.getChildWithName (APVTS::stateType);
+        for (const auto& id : { IDs::mpeEnabled, IDs::mpeUpperZone, IDs::mpeMemberChannels, IDs::mpePitchBendRange, IDs::pitchBendRange })
+            parameters.removeProperty (id, nullptr);
+        if (c.document)
+            write (parameters, *c.document);
+        if (! c.withParameters)
+            document.removeChild (parameters, nullptr);
+
+        write (processor.parameterState.state, c.instance);
+        ASSERT_EQ (read (processor), c.instance);
+        if (c.load == Load::hostRestore)
+        {
+            juce::MemoryBlock block;
+            writeStateBlob (document, block);
+            restoreState (processor, block);
+        }
+        else
+        {
+            ScopedPresetLoad guard (processor, processor.getSharedState(), "Mine");
+            processor.loadState (document, true, processor.isInstanceSyncEnabled());
+        }
+        EXPECT_EQ (read (processor), c.expected);
+    }
 }
 
 TEST (ProcessorState, RestoreBringsTheTuningUpToDate)

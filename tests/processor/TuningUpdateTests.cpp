@@ -149,7 +149,8 @@ TEST (TuningUpdate, RetunedNoteOffLeavesOnItsNoteOnsKeyInEmptyAndPausedBlocks)
 }
 
 // Switching the tuning off resets the channels with the next block; switching it on later
-// sends nothing of the kind. A load that only brings another MPE switch raises no reset.
+// sends nothing of the kind. A project that brings MPE Mode off resets them like a switch by
+// hand; a preset, which keeps the instance's MPE Mode, raises no reset.
 TEST (TuningUpdate, ResetFollowsTheSwitchOffAtOnceAndNeverALaterSwitchOn)
 {
     Vst3Retuning v;
@@ -161,10 +162,16 @@ TEST (TuningUpdate, ResetFollowsTheSwitchOffAtOnceAndNeverALaterSwitchOn)
     shared.setTuningEnabled (true);
     EXPECT_EQ (Vst3Retuning::resetsIn (v.run ({})), 0);
 
-    const auto document = saveState (v.processor); // MPE off
+    const auto project = saveState (v.processor); // MPE off
     v.processor.parameterState.state.setProperty (IDs::mpeEnabled, true, nullptr);
-    v.processor.tuning.resetPending = false;
-    restoreState (v.processor, document);
-    EXPECT_TRUE ((bool) v.processor.parameterState.state[IDs::mpeEnabled]) << "a device setting";
-    EXPECT_FALSE (v.processor.tuning.resetPending.load());
+    v.run ({});
+    auto preset = v.processor.createPresetState();
+    preset.getChildWithName (APVTS::stateType).setProperty (IDs::mpeEnabled, false, nullptr);
+    v.processor.loadState (preset, true, v.processor.isInstanceSyncEnabled());
+    EXPECT_TRUE ((bool) v.processor.parameterState.state[IDs::mpeEnabled]) << "a preset load";
+    EXPECT_EQ (Vst3Retuning::resetsIn (v.run ({})), 0);
+
+    restoreState (v.processor, project);
+    EXPECT_FALSE ((bool) v.processor.parameterState.state[IDs::mpeEnabled]) << "the project's";
+    EXPECT_EQ (Vst3Retuning::resetsIn (v.run ({})), 16);
 }

@@ -12,9 +12,8 @@
 namespace
 {
 // The saved state less what the host need not hear of from us: the parameters' values (it sees
-// them as parameters), the settings a load keeps for the machine and the user's setup (MPE,
-// bend ranges, colour scheme), the window's size and the grid's view, the host's tempo, and the
-// stamps that only follow other edits. The frozen pattern comes and goes with the Generate
+// them as parameters), the colour scheme, the window's size and the grid's view, the host's
+// tempo, and the stamps that only follow other edits. The frozen pattern comes and goes with the Generate
 // parameter: it counts only while both states hold it.
 juce::ValueTree hostRelevantState (const juce::MemoryBlock& saved)
 {
@@ -23,8 +22,7 @@ juce::ValueTree hostRelevantState (const juce::MemoryBlock& saved)
     for (int i = parameters.getNumChildren(); --i >= 0;)
         if (parameters.getChild (i).hasType ("PARAM"))
             parameters.removeChild (i, nullptr);
-    for (const auto& key : { IDs::mpeEnabled, IDs::mpeUpperZone, IDs::mpeMemberChannels, IDs::mpePitchBendRange,
-                             IDs::pitchBendRange, IDs::colourScheme, IDs::pluginScaleFactor, IDs::pitchSlidersVisibility })
+    for (const auto& key : { IDs::colourScheme, IDs::pluginScaleFactor, IDs::pitchSlidersVisibility })
         parameters.removeProperty (key, nullptr);
     auto shared = document.getChildWithName (IDs::SharedState);
     for (const auto& key : { IDs::dawBpm, IDs::lastModified, IDs::dirty })
@@ -141,6 +139,13 @@ TEST_F (SavedStateEditNotice, EveryEditOfWhatTheHostSavesTellsItOnceAndNothingEl
         { "a harmony from its list", true, [&] { ASSERT_TRUE (pickFromMenu (m.harmonySelector, "HEPTATONIC")); } },
         { "following the host's tempo", true, [&] { click (m.dawSyncButton); } },
         { "the melody output", true, [&] { click (m.containerComponent.outputToggle); } },
+        { "MPE Mode switched on in the tuning menu", true, [&]
+          {
+              auto* row = openMenuAt (m.tuningButton, "MPE Mode");
+              ASSERT_NE (row, nullptr);
+              click (*row);
+              juce::PopupMenu::dismissAllActiveMenus();
+          } },
     };
 
     for (const auto& c : cases)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ClapSavedState.h"
 #include "ClapStateText.h"
 #include "ClapTestHost.h"
 
@@ -68,11 +69,7 @@ struct HostWindow : BareHostWindow
 
 std::string savedXml (ClapInstance& instance)
 {
-    auto* state = instance.extension<clap_plugin_state> (CLAP_EXT_STATE);
-    MemoryOStream saved (4096);
-    if (state == nullptr || ! state->save (instance.plugin, &saved.stream))
-        return {};
-    return ClapStateText::unframe (saved.data).value_or (std::string());
+    return savedStateText (instance).value_or (std::string());
 }
 
 // An attribute of the saved "SharedState" element.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClapPluginTest.h"
-#include "ClapStateText.h"
+#include "ClapSavedState.h"
 
 #include <array>
 #include <cmath>
@@ -63,28 +63,15 @@ NoteSummary summarise (const std::vector<TransportRun::TimedEvent>& events)
     return summary;
 }
 
-// Loads a copy of the instance's own state with some shared settings changed.
+// Loads a copy of the instance's own state with some shared settings changed. A restore into a
+// synced instance keeps the musical state the process already shares; an instance on its own
+// takes the document's.
 bool applySharedSettings (ClapInstance& instance, const std::vector<std::pair<std::string, std::string>>& settings)
 {
-    auto* state = instance.extension<clap_plugin_state> (CLAP_EXT_STATE);
-    MemoryOStream saved (1 << 16);
-    if (state == nullptr || ! state->save (instance.plugin, &saved.stream))
-        return false;
-    auto xml = ClapStateText::unframe (saved.data);
-    if (! xml)
-        return false;
-    // A restore into a synced instance keeps the musical state the process already shares; an
-    // instance on its own takes the document's.
-    if (! ClapStateText::setAttribute (*xml, "GlobalState", "instanceSyncEnabled", "0"))
-        return false;
+    std::vector<StateSetting> changes { { "GlobalState", "instanceSyncEnabled", "0" } };
     for (auto& [name, value] : settings)
-        if (! ClapStateText::setAttribute (*xml, "SharedState", name, value))
-            return false;
-    MemoryIStream modified (ClapStateText::frame (*xml), 1 << 16);
-    if (! state->load (instance.plugin, &modified.stream))
-        return false;
-    pumpMainThread (instance, 100); // what the plug-in finishes on its main thread
-    return true;
+        changes.push_back ({ "SharedState", name, value });
+    return loadChanged (instance, changes);
 }
 
 std::vector<TransportRun::TimedEvent> playAndStop (ClapInstance& instance, double seconds)

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ClapPluginTest.h"
-#include "ClapStateText.h"
+#include "ClapSavedState.h"
 
 #include "BareHostWindow.h"
 
@@ -19,53 +19,6 @@
 namespace
 {
 using ClapReach = ClapPluginTest;
-
-std::optional<std::string> savedState (const ClapInstance& instance)
-{
-    auto* state = instance.extension<clap_plugin_state> (CLAP_EXT_STATE);
-    MemoryOStream saved (1 << 16);
-    if (state == nullptr || ! state->save (instance.plugin, &saved.stream))
-        return std::nullopt;
-    return ClapStateText::unframe (saved.data);
-}
-
-// The attribute of the first element with that tag, as the stored state has it.
-std::optional<std::string> storedAttribute (const ClapInstance& instance, const std::string& tag, const std::string& name)
-{
-    const auto xml = savedState (instance);
-    if (! xml)
-        return std::nullopt;
-    const auto open = xml->find ("<" + tag + " ");
-    if (open == std::string::npos)
-        return std::nullopt;
-    const auto element = xml->substr (open, xml->find ('>', open) - open);
-    std::smatch match;
-    if (! std::regex_search (element, match, std::regex ("\\s" + name + "=\"([^\"]*)\"")))
-        return std::nullopt;
-    return match[1].str();
-}
-
-struct Setting
-{
-    std::string tag, name, value;
-};
-
-// Loads the instance's own state back with some attributes changed, as a project would carry them.
-bool loadChanged (ClapInstance& instance, const std::vector<Setting>& settings)
-{
-    auto xml = savedState (instance);
-    if (! xml)
-        return false;
-    for (auto& s : settings)
-        if (! ClapStateText::setAttribute (*xml, s.tag, s.name, s.value))
-            return false;
-    MemoryIStream modified (ClapStateText::frame (*xml), 1 << 16);
-    auto* state = instance.extension<clap_plugin_state> (CLAP_EXT_STATE);
-    if (! state->load (instance.plugin, &modified.stream))
-        return false;
-    pumpMainThread (instance, 50);
-    return true;
-}
 
 std::optional<int> storedTonic (const ClapInstance& instance)
 {

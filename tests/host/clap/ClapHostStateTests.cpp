@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ClapPluginTest.h"
+#include "ClapSavedState.h"
+#include "ClapStateText.h"
 
 namespace
 {
@@ -83,4 +85,29 @@ TEST_F (ClapState, RoundTripsThroughStreamsMovingOneByteAtATime)
     double after = 0;
     ASSERT_TRUE (targetParams->get_value (target.plugin, info.id, &after));
     EXPECT_NEAR (after, changed, 1e-3);
+}
+
+// MPE Mode and the bend ranges describe the synth a project drives: a project reopened in a new
+// instance brings back its own, and one saved with MPE Mode off switches it off again. The host's
+// own restore is no change it must be told of.
+TEST_F (ClapState, AProjectReopensWithItsMpeModeAndBendRanges)
+{
+    ASSERT_TRUE (loadChanged (instance, { { "Parameters", "mpeEnabled", "1" }, { "Parameters", "pitchBendRange", "12" } }));
+    const auto project = savedStateText (instance);
+    ASSERT_TRUE (project.has_value());
+
+    ClapHost otherHost;
+    ClapInstance reopened (module, otherHost);
+    ASSERT_NE (reopened.plugin, nullptr);
+    EXPECT_EQ (storedAttribute (reopened, "Parameters", "mpeEnabled").value_or ("0"), "0");
+    ASSERT_TRUE (loadStateText (reopened, *project));
+    EXPECT_EQ (storedAttribute (reopened, "Parameters", "mpeEnabled"), "1");
+    EXPECT_EQ (storedAttribute (reopened, "Parameters", "pitchBendRange"), "12.0");
+
+    auto switchedOff = *project;
+    ASSERT_TRUE (ClapStateText::setAttribute (switchedOff, "Parameters", "mpeEnabled", "0"));
+    ASSERT_TRUE (loadStateText (reopened, switchedOff));
+    EXPECT_EQ (storedAttribute (reopened, "Parameters", "mpeEnabled"), "0");
+    pumpMainThread (reopened, 300);
+    EXPECT_EQ (otherHost.dirtyMarks, 0);
 }
