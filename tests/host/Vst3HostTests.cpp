@@ -197,7 +197,7 @@ TEST (HostedVst3, IncomingMidiPassesThroughBesideTheGeneratedNotes)
     {
         SCOPED_TRACE (playing ? "playing" : "stopped");
         transport.playing = playing;
-        int passedOn = 0, passedOff = 0, passedController = 0, generated = 0;
+        int passedOn = 0, passedOff = 0, passedController = 0, passedBend = 0, passedPressure = 0, generated = 0;
         for (int block = 0; block < 200; ++block) // two seconds
         {
             juce::MidiBuffer midi;
@@ -205,6 +205,8 @@ TEST (HostedVst3, IncomingMidiPassesThroughBesideTheGeneratedNotes)
             {
                 midi.addEvent (juce::MidiMessage::noteOn (5, 60, (juce::uint8) 100), 20);
                 midi.addEvent (juce::MidiMessage::controllerEvent (5, 1, 64), 30);
+                midi.addEvent (juce::MidiMessage::pitchWheel (5, 10000), 35);
+                midi.addEvent (juce::MidiMessage::channelPressureChange (5, 90), 36);
             }
             if (block == 20)
                 midi.addEvent (juce::MidiMessage::noteOff (5, 60), 40);
@@ -219,6 +221,8 @@ TEST (HostedVst3, IncomingMidiPassesThroughBesideTheGeneratedNotes)
                     passedOn += message.isNoteOn() && message.getVelocity() == 100;
                     passedOff += message.isNoteOff();
                     passedController += message.isControllerOfType (1) && message.getControllerValue() == 64;
+                    passedBend += message.isPitchWheel() && message.getPitchWheelValue() == 10000;
+                    passedPressure += message.isChannelPressure() && message.getChannelPressureValue() == 90;
                 }
                 else
                     generated += message.isNoteOn();
@@ -227,6 +231,8 @@ TEST (HostedVst3, IncomingMidiPassesThroughBesideTheGeneratedNotes)
         EXPECT_EQ (passedOn, 1);
         EXPECT_EQ (passedOff, 1);
         EXPECT_EQ (passedController, 1);
+        EXPECT_EQ (passedBend, 1);
+        EXPECT_EQ (passedPressure, 1);
         if (playing)
             EXPECT_GT (generated, 0) << "the host's notes travel beside the loop, not instead of it";
         else
