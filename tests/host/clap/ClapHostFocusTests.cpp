@@ -124,7 +124,8 @@ TEST_F (ClapFocusUnderWindowManager, SelectorsUsedBeforeNeverTakeTheGridsKeys)
         key ("Right");
         key ("Down");
         key ("Return");
-        EXPECT_NE (stored ("cellStates"), cellsAfterClick) << "Return did not reach the grid";
+        EXPECT_TRUE (pumpUntil (instance, [&] { return stored ("cellStates") != cellsAfterClick; }))
+            << "Return did not reach the grid";
         EXPECT_EQ (stored ("divisions"), length);
         EXPECT_EQ (stored ("tonic"), tonic);
         EXPECT_EQ (stored ("clave"), clave);

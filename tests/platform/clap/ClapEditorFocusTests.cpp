@@ -13,6 +13,7 @@
 TEST_F (EmbeddedEditorUnderWindowManager, InputIsToldReachedOnlyWhenTheEditorsWindowGotIt)
 {
     ASSERT_TRUE (desktop.watchesInput()) << "the X server records no input (no RECORD extension)";
+    ASSERT_TRUE (desktop.windowManagerCaughtUp()) << "the window manager answers no request for frame extents";
     const auto pumpBriefly = [this] { pump (10); };
     auto& grid = main().gridContainer.grid;
     const auto cell = onScreen (grid, grid.getCellBounds (0, 3).getCentre());
@@ -51,8 +52,9 @@ TEST_F (EmbeddedEditorUnderWindowManager, GridKeysReachTheGridAfterSelectorsWere
         clickCell (0, 2 + round);
         const auto before = grid.getCursor();
         key ("Right");
+        EXPECT_TRUE (pumpUntil ([&] { return grid.getCursor() != before; }))
+            << "the grid's cursor did not move; " << describeFocus();
         EXPECT_EQ (shared().getDivisions(), "16");
-        EXPECT_NE (grid.getCursor(), before) << "the grid's cursor did not move; " << describeFocus();
     }
 
     const auto tonic = shared().getTonic();
@@ -64,9 +66,10 @@ TEST_F (EmbeddedEditorUnderWindowManager, GridKeysReachTheGridAfterSelectorsWere
     clickCell (0, 1);
     const auto before = grid.getCursor();
     key ("Down");
+    EXPECT_TRUE (pumpUntil ([&] { return grid.getCursor().y != before.y; }))
+        << "the grid's cursor did not move; " << describeFocus();
     EXPECT_EQ (shared().getDivisions(), "16");
     EXPECT_EQ (shared().getTonic(), chosenTonic);
-    EXPECT_NE (grid.getCursor().y, before.y);
 }
 
 // Once the custom-clave dialog has handed the keys back to the clave list, a click elsewhere
@@ -162,7 +165,8 @@ TEST_F (EmbeddedEditorUnderWindowManager, AHandBackWithoutTheXFocusIsNobodysChoi
     }
     settleOn (grid);
     key ("Right");
-    EXPECT_NE (grid.getCursor(), before) << "the grid's cursor did not move; " << describeFocus();
+    EXPECT_TRUE (pumpUntil ([&] { return grid.getCursor() != before; }))
+        << "the grid's cursor did not move; " << describeFocus();
     EXPECT_EQ (shared().getDivisions(), "16");
 }
 

@@ -90,7 +90,8 @@ protected:
             ADD_FAILURE() << "a click at " << point.x << "," << point.y << " reached the editor's windows "
                           << delivery.reachedTimes << " times in " << delivery.sent << " tries: " << delivery.account
                           << "; " << describeFocus();
-        pump (150); // the window manager, the X server and the editor each have their turn
+        desktop.windowManagerCaughtUp();
+        pump (150); // the X server and the editor have their turn too
     }
 
     // A key, once, as for a click.
@@ -158,13 +159,18 @@ protected:
     // is what the tests check.
     void settleOn (juce::Component& component)
     {
-        // Steady for a while: the window manager may still be moving the X focus.
-        int steady = 0;
-        pumpUntil ([&] {
-            const auto settled = component.hasKeyboardFocus (false) && desktop.focusIsIn (editorWindow());
-            steady = settled ? steady + 1 : 0;
-            return steady >= 10;
-        }, 3000);
+        // The window manager's moves come first, then the editor's answers to them, which the
+        // window manager may answer in turn; then steady for a while.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            desktop.windowManagerCaughtUp();
+            int steady = 0;
+            pumpUntil ([&] {
+                const auto settled = component.hasKeyboardFocus (false) && desktop.focusIsIn (editorWindow());
+                steady = settled ? steady + 1 : 0;
+                return steady >= 10;
+            }, 3000);
+        }
     }
 
     X11Desktop desktop;

@@ -102,7 +102,7 @@ X11Desktop::~X11Desktop()
     }
     if (recordDisplay != nullptr)
         XCloseDisplay (dpy (recordDisplay));
-    for (auto window : { otherWindow, hostWindow })
+    for (auto window : { otherWindow, hostWindow, probeWindow })
     {
         if (display != nullptr && window != 0)
         {
@@ -542,4 +542,38 @@ X11Desktop::Delivery X11Desktop::keyInto (unsigned long window, const char* keys
         key (keysymName, shift);
         return sent;
     }, pump, what.c_str());
+}
+
+// The window manager answers a request for a window's frame extents by setting a property on
+// it. It handles what reaches it in order, so the answer means all before it has been handled,
+// and its own requests from then (focus moves among them) have reached the server.
+bool X11Desktop::windowManagerCaughtUp()
+{
+    if (windowManager <= 0)
+        return true;
+    auto* d = dpy (display);
+    const auto root = DefaultRootWindow (d);
+    if (probeWindow == 0)
+        probeWindow = XCreateSimpleWindow (d, root, 0, 0, 10, 10, 0, 0, 0);
+    const auto extents = XInternAtom (d, "_NET_FRAME_EXTENTS", False);
+    XDeleteProperty (d, probeWindow, extents);
+    XEvent request {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probeWindow;
+    request.xclient.message_type = XInternAtom (d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent (d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XSync (d, False);
+    return waitFor ([&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const auto answered = XGetWindowProperty (d, probeWindow, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                                                  &items, &after, &data) == Success
+                              && items == 4;
+        if (data != nullptr)
+            XFree (data);
+        return answered;
+    }, 5000);
 }

@@ -75,6 +75,11 @@ public:
     Delivery clickInto (unsigned long window, int x, int y, const std::function<void()>& pump, int button = 1);
     Delivery keyInto (unsigned long window, const char* keysymName, bool shift, const std::function<void()>& pump);
 
+    // Returns once the window manager has handled everything the server sent it before this
+    // call (a click's press, the focus changes around it), and so made the focus moves it will
+    // make of them; at once on a bare display. False when it did not answer in time.
+    bool windowManagerCaughtUp();
+
     // The first child of a window (a plug-in's editor in a host's window); 0 when it has none.
     unsigned long firstChildOf (unsigned long window) const;
 
@@ -121,5 +126,6 @@ private:
     std::map<unsigned long, unsigned long> clientBases; // window -> resource base of the client that made it
     pid_t windowManager = -1;
     unsigned long hostWindow = 0, otherWindow = 0;
+    unsigned long probeWindow = 0; // never shown: the window manager answers questions about it
     std::string failure;
 };
