@@ -487,6 +487,7 @@ X11Desktop::Delivery X11Desktop::deliver (unsigned long window, const std::funct
         if (attempt > 0)
         {
             // Give the focus moves the miss was caught in time to settle before sending again.
+            windowManagerCaughtUp();
             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (300);
             while (std::chrono::steady_clock::now() < until)
                 pump();

@@ -114,7 +114,6 @@ private:
     Delivery deliver (unsigned long window, const std::function<Sent()>& send, const std::function<void()>& pump,
                       const char* what);
 
-
     bool waitForWindowManager();
     bool waitForViewable (unsigned long window);
     unsigned long createTopLevel (const char* name, int x, int y, int width, int height);
@@ -122,7 +121,7 @@ private:
     void* display = nullptr; // Display*, the test's own connection
     void* recordDisplay = nullptr; // Display*, on which the server sends what it records
     unsigned long recordContext = 0;
-    std::vector<HandedOut> handedOut; // written by record() while readRecords() runs, on the test's thread
+    std::vector<HandedOut> handedOut; // filled by X11DesktopRecorder inside readRecords(), on the test's thread
     std::map<unsigned long, unsigned long> clientBases; // window -> resource base of the client that made it
     pid_t windowManager = -1;
     unsigned long hostWindow = 0, otherWindow = 0;
