@@ -45,6 +45,8 @@ protected:
         ASSERT_TRUE (gui->show (instance.plugin));
         pumpMainThread (instance, 800);
         desktop.originOf (hostWindow, origin.x, origin.y); // the editor sits at the window's corner
+        editorWindow = desktop.firstChildOf (hostWindow);
+        ASSERT_NE (editorWindow, 0u) << "the editor made no window in the host's";
     }
 
     void TearDown() override
@@ -56,15 +58,24 @@ protected:
         }
     }
 
+    // Input is sent once, and again only when the X server provably handed it to no window of
+    // the editor: input that reached the editor and did nothing is what these tests look for.
     void click (Point p)
     {
-        desktop.click (origin.x + p.x, origin.y + p.y);
+        const auto delivery = desktop.clickInto (editorWindow, origin.x + p.x, origin.y + p.y,
+                                                 [this] { pumpMainThread (instance, 10); });
+        EXPECT_TRUE (delivery.reached && delivery.reachedTimes <= 1)
+            << "a click at " << p.x << "," << p.y << " reached the editor's windows " << delivery.reachedTimes
+            << " times in " << delivery.sent << " tries: " << delivery.account;
         pumpMainThread (instance, 250);
     }
 
     void key (const char* name)
     {
-        desktop.key (name);
+        const auto delivery = desktop.keyInto (editorWindow, name, false, [this] { pumpMainThread (instance, 10); });
+        EXPECT_TRUE (delivery.reached && delivery.reachedTimes <= 1)
+            << "the key " << name << " reached the editor's windows " << delivery.reachedTimes << " times in "
+            << delivery.sent << " tries: " << delivery.account;
         pumpMainThread (instance, 250);
     }
 
@@ -89,7 +100,7 @@ protected:
     }
 
     X11Desktop desktop;
-    unsigned long hostWindow = 0;
+    unsigned long hostWindow = 0, editorWindow = 0;
     Point origin { 0, 0 };
     const clap_plugin_gui* gui = nullptr;
 };
@@ -113,7 +124,8 @@ TEST_F (ClapFocusUnderWindowManager, SelectorsUsedBeforeNeverTakeTheGridsKeys)
         key ("Right");
         key ("Down");
         key ("Return");
-        EXPECT_NE (stored ("cellStates"), cellsAfterClick) << "Return did not reach the grid";
+        EXPECT_TRUE (pumpUntil (instance, [&] { return stored ("cellStates") != cellsAfterClick; }))
+            << "Return did not reach the grid";
         EXPECT_EQ (stored ("divisions"), length);
         EXPECT_EQ (stored ("tonic"), tonic);
         EXPECT_EQ (stored ("clave"), clave);

@@ -7,6 +7,37 @@
 #include "gui/panels/harmony/HarmonyEditorDialog.h"
 #include "processor/PresetStorage.h"
 
+// The fixture sends input again only when the X server handed it to no window of the editor:
+// a click on the editor counts as reached at once, while a click on another application's
+// window, and a key while that window has the X focus, are told apart as missed.
+TEST_F (EmbeddedEditorUnderWindowManager, InputIsToldReachedOnlyWhenTheEditorsWindowGotIt)
+{
+    ASSERT_TRUE (desktop.watchesInput()) << "the X server records no input (no RECORD extension)";
+    ASSERT_TRUE (desktop.windowManagerCaughtUp()) << "the window manager answers no request for frame extents";
+    const auto pumpBriefly = [this] { pump (10); };
+    auto& grid = main().gridContainer.grid;
+    const auto cell = onScreen (grid, grid.getCellBounds (0, 3).getCentre());
+    const auto onEditor = desktop.clickInto (editorWindow(), cell.x, cell.y, pumpBriefly);
+    EXPECT_TRUE (onEditor.reached) << onEditor.account;
+    EXPECT_EQ (onEditor.sent, 1) << onEditor.account;
+    settleOn (grid);
+    const auto right = desktop.keyInto (editorWindow(), "Right", false, pumpBriefly);
+    EXPECT_TRUE (right.reached) << right.account;
+    EXPECT_EQ (right.sent, 1) << right.account;
+
+    const auto other = desktop.showOtherWindow();
+    ASSERT_NE (other, 0u) << desktop.problem();
+    int x = 0, y = 0;
+    desktop.originOf (other, x, y);
+    const auto elsewhere = desktop.clickInto (editorWindow(), x + 20, y + 20, pumpBriefly);
+    EXPECT_FALSE (elsewhere.reached) << elsewhere.account;
+    EXPECT_EQ (elsewhere.sent, 3) << elsewhere.account;
+    ASSERT_TRUE (pumpUntil ([&] { return desktop.focusIsIn (other); })) << describeFocus();
+    const auto keyElsewhere = desktop.keyInto (editorWindow(), "Right", false, pumpBriefly);
+    EXPECT_FALSE (keyElsewhere.reached) << keyElsewhere.account;
+    EXPECT_EQ (keyElsewhere.sent, 3) << keyElsewhere.account;
+}
+
 // The keys after a click on a cell move the grid's cursor; the selectors used before keep what
 // they show, and so does the stored setting.
 TEST_F (EmbeddedEditorUnderWindowManager, GridKeysReachTheGridAfterSelectorsWereUsed)
@@ -21,12 +52,9 @@ TEST_F (EmbeddedEditorUnderWindowManager, GridKeysReachTheGridAfterSelectorsWere
         clickCell (0, 2 + round);
         const auto before = grid.getCursor();
         key ("Right");
-        // A key the X server handed to no one (the window manager still busy on a loaded
-        // machine) is sent again; a key that reached the Length shows in its setting.
-        if (grid.getCursor() == before && shared().getDivisions() == "16")
-            key ("Right");
+        EXPECT_TRUE (pumpUntil ([&] { return grid.getCursor() != before; }))
+            << "the grid's cursor did not move; " << describeFocus();
         EXPECT_EQ (shared().getDivisions(), "16");
-        EXPECT_NE (grid.getCursor(), before) << "the grid's cursor did not move; " << describeFocus();
     }
 
     const auto tonic = shared().getTonic();
@@ -38,11 +66,10 @@ TEST_F (EmbeddedEditorUnderWindowManager, GridKeysReachTheGridAfterSelectorsWere
     clickCell (0, 1);
     const auto before = grid.getCursor();
     key ("Down");
-    if (grid.getCursor() == before && shared().getTonic() == chosenTonic && shared().getDivisions() == "16")
-        key ("Down"); // handed to no one, as above
+    EXPECT_TRUE (pumpUntil ([&] { return grid.getCursor().y != before.y; }))
+        << "the grid's cursor did not move; " << describeFocus();
     EXPECT_EQ (shared().getDivisions(), "16");
     EXPECT_EQ (shared().getTonic(), chosenTonic);
-    EXPECT_NE (grid.getCursor().y, before.y);
 }
 
 // Once the custom-clave dialog has handed the keys back to the clave list, a click elsewhere
@@ -81,12 +108,12 @@ TEST_F (EmbeddedEditorUnderWindowManager, ReturnOnAClickedChordSlotChoosesIt)
     pump (300);
 
     // The preset list had the keys once; then the musician clicks a slot.
-    ASSERT_TRUE (clickUntil (dialog->getPresetList(), [&] { return dialog->getPresetList().isPopupActive(); }));
+    click (dialog->getPresetList());
+    ASSERT_TRUE (pumpUntil ([&] { return dialog->getPresetList().isPopupActive(); })) << describeFocus();
     key ("Escape");
     ASSERT_TRUE (pumpUntil ([&] { return ! dialog->getPresetList().isPopupActive(); }));
 
     auto& slot = dialog->getSlot (2);
-    click (slot, juce::Point<float> (slot.getWidth() * 0.3f, slot.getHeight() * 0.5f));
     click (slot, juce::Point<float> (slot.getWidth() * 0.3f, slot.getHeight() * 0.5f));
     settleOn (slot);
     key ("Return");
@@ -100,18 +127,14 @@ TEST_F (EmbeddedEditorUnderWindowManager, ReturnOnAClickedChordSlotChoosesIt)
 // nobody's choice: once the X focus is back for good the keys go to the control clicked last.
 TEST_F (EmbeddedEditorUnderWindowManager, AHandBackWithoutTheXFocusIsNobodysChoice)
 {
-    const auto editorWindow = (unsigned long) editor()->getWindowHandle();
+    const auto editorWindow = this->editorWindow();
     auto& selector = main().divisionsSelector;
     auto& grid = main().gridContainer.grid;
 
     // The Length selector has the keys, once the window manager has settled after its list.
     const auto selectorHasKeys = [&] { return selector.hasKeyboardFocus (false) && desktop.focusIsIn (editorWindow); };
-    for (int attempt = 0; attempt < 3 && ! selectorHasKeys(); ++attempt)
-    {
-        pickFromList (selector, "16");
-        pumpUntil (selectorHasKeys, 5000);
-    }
-    ASSERT_TRUE (selectorHasKeys()) << describeFocus();
+    pickFromList (selector, "16");
+    ASSERT_TRUE (pumpUntil (selectorHasKeys)) << describeFocus();
     pump (300);
 
     // Another application has the X focus when the musician clicks a cell. The click brings
@@ -142,7 +165,8 @@ TEST_F (EmbeddedEditorUnderWindowManager, AHandBackWithoutTheXFocusIsNobodysChoi
     }
     settleOn (grid);
     key ("Right");
-    EXPECT_NE (grid.getCursor(), before) << "the grid's cursor did not move; " << describeFocus();
+    EXPECT_TRUE (pumpUntil ([&] { return grid.getCursor() != before; }))
+        << "the grid's cursor did not move; " << describeFocus();
     EXPECT_EQ (shared().getDivisions(), "16");
 }
 
@@ -161,8 +185,6 @@ TEST_P (EmbeddedEditorOnEitherDesktop, AClickInsideTheSaveDialogLeavesTheKeysWit
 
         const auto dialogShown = [this] { return main().getOverlay() != nullptr; };
         click (main().savePresetButton);
-        if (! pumpUntil (dialogShown))
-            click (main().savePresetButton); // one the X server handed to no one on a loaded machine
         ASSERT_TRUE (pumpUntil (dialogShown)) << describeFocus();
         auto* dialog = dynamic_cast<SavePresetDialog*> (main().getOverlay()->getDialog());
         ASSERT_NE (dialog, nullptr);

@@ -12,6 +12,7 @@
 #include "platform/clap/ClapPluginInstance.h"
 #include "processor/CorvalinAudioProcessor.h"
 
+#include <cctype>
 #include <functional>
 #include <optional>
 #include <string>
@@ -73,34 +74,52 @@ protected:
     juce::Point<int> onScreen (juce::Component& component, juce::Point<float> position) const
     {
         int x = 0, y = 0;
-        desktop.originOf ((unsigned long) editor()->getWindowHandle(), x, y);
+        desktop.originOf (editorWindow(), x, y);
         const auto inEditor = editor()->getLocalPoint (&component, position) * editor()->getDesktopScaleFactor();
         return { x + juce::roundToInt (inEditor.x), y + juce::roundToInt (inEditor.y) };
     }
 
+    // A click at a point of a component, once: sent again only when the X server provably handed
+    // it to no window of the editor (a window manager still busy with the last click on a
+    // loaded machine). One that reached the editor and did nothing is the test's to find.
     void click (juce::Component& component, std::optional<juce::Point<float>> position = {})
     {
         const auto point = onScreen (component, position.value_or (component.getLocalBounds().toFloat().getCentre()));
-        desktop.click (point.x, point.y);
-        pump (150); // the window manager, the X server and the editor each have their turn
+        const auto delivery = desktop.clickInto (editorWindow(), point.x, point.y, [this] { pump (10); });
+        if (! delivery.reached || delivery.reachedTimes > 1)
+            ADD_FAILURE() << "a click at " << point.x << "," << point.y << " reached the editor's windows "
+                          << delivery.reachedTimes << " times in " << delivery.sent << " tries: " << delivery.account
+                          << "; " << describeFocus();
+        desktop.windowManagerCaughtUp();
+        pump (150); // the X server and the editor have their turn too
     }
 
+    // A key, once, as for a click.
     void key (const char* name, bool shift = false)
     {
-        desktop.key (name, shift);
+        const auto delivery = desktop.keyInto (editorWindow(), name, shift, [this] { pump (10); });
+        if (! delivery.reached || delivery.reachedTimes > 1)
+            ADD_FAILURE() << "the key " << name << " reached the editor's windows " << delivery.reachedTimes
+                          << " times in " << delivery.sent << " tries: " << delivery.account << "; " << describeFocus();
         pump (150);
     }
 
+    // Letters, digits and spaces, one key each (shifted for a capital).
     void type (const std::string& text)
     {
-        desktop.type (text);
-        pump (150);
+        for (const auto c : text)
+        {
+            const char name[] = { (char) std::tolower ((unsigned char) c), 0 };
+            key (c == ' ' ? "space" : name, std::isupper ((unsigned char) c) != 0);
+        }
     }
+
+    unsigned long editorWindow() const { return (unsigned long) editor()->getWindowHandle(); }
 
     std::string describeFocus() const
     {
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        const auto x = desktop.focusIsIn ((unsigned long) editor()->getWindowHandle()) ? "; X focus in the editor's window"
+        const auto x = desktop.focusIsIn (editorWindow()) ? "; X focus in the editor's window"
                                                                                       : "; X focus elsewhere";
         return (focused == nullptr ? std::string ("nothing has the keys")
                                    : "the keys are with a " + std::string (typeid (*focused).name()) + " \"" + focused->getTitle().toStdString() + "\"")
@@ -117,26 +136,14 @@ protected:
         return nullptr;
     }
 
-    // Clicks until the click shows: on a loaded machine the window manager, still busy with the
-    // last click, now and then lets one reach no window. Returns whether it showed.
-    bool clickUntil (juce::Component& component, const std::function<bool()>& shown,
-                     std::optional<juce::Point<float>> position = {})
-    {
-        for (int attempt = 0; attempt < 2; ++attempt)
-        {
-            click (component, position);
-            if (pumpUntil (shown, 5000))
-                return true;
-        }
-        return false;
-    }
-
     // Opens a selector's list with a click and clicks the row of that text.
     void pickFromList (juce::ComboBox& box, const juce::String& text)
     {
-        ASSERT_TRUE (clickUntil (box, [&] { return findMenuRow (text) != nullptr; })) << text;
+        click (box);
+        ASSERT_TRUE (pumpUntil ([&] { return findMenuRow (text) != nullptr; })) << "the list did not open; " << text;
         pump (300); // a list takes a click as a choice only once it has been open a moment
-        ASSERT_TRUE (clickUntil (*findMenuRow (text), [&] { return ! box.isPopupActive(); })) << text;
+        click (*findMenuRow (text));
+        ASSERT_TRUE (pumpUntil ([&] { return ! box.isPopupActive(); })) << "the list stayed open; " << text;
         pump (100);
     }
 
@@ -152,13 +159,18 @@ protected:
     // is what the tests check.
     void settleOn (juce::Component& component)
     {
-        // Steady for a while: the window manager may still be moving the X focus.
-        int steady = 0;
-        pumpUntil ([&] {
-            const auto settled = component.hasKeyboardFocus (false) && desktop.focusIsIn ((unsigned long) editor()->getWindowHandle());
-            steady = settled ? steady + 1 : 0;
-            return steady >= 10;
-        }, 3000);
+        // The window manager's moves come first, then the editor's answers to them, which the
+        // window manager may answer in turn; then steady for a while.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            desktop.windowManagerCaughtUp();
+            int steady = 0;
+            pumpUntil ([&] {
+                const auto settled = component.hasKeyboardFocus (false) && desktop.focusIsIn (editorWindow());
+                steady = settled ? steady + 1 : 0;
+                return steady >= 10;
+            }, 3000);
+        }
     }
 
     X11Desktop desktop;

@@ -3,14 +3,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/Xproto.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/record.h>
 #include <X11/keysym.h>
 
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <cstdlib>
+#include <sstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -36,6 +40,11 @@ bool waitFor (Condition condition, int milliseconds)
 }
 } // namespace
 
+struct X11DesktopRecorder
+{
+    static void take (XPointer closure, XRecordInterceptData* intercepted);
+};
+
 X11Desktop::X11Desktop (bool withWindowManager)
 {
     display = XOpenDisplay (nullptr);
@@ -50,6 +59,7 @@ X11Desktop::X11Desktop (bool withWindowManager)
         failure = "the X server has no XTest extension";
         return;
     }
+    startRecording();
     if (! withWindowManager)
     {
         // A bare server lacks the window manager's atoms that a toolkit only looks up.
@@ -82,7 +92,17 @@ X11Desktop::X11Desktop (bool withWindowManager)
 
 X11Desktop::~X11Desktop()
 {
-    for (auto window : { otherWindow, hostWindow })
+    if (recordContext != 0)
+    {
+        XRecordDisableContext (dpy (display), recordContext);
+        XSync (dpy (display), False);
+        readRecords();
+        XRecordFreeContext (dpy (display), recordContext);
+        XSync (dpy (display), False);
+    }
+    if (recordDisplay != nullptr)
+        XCloseDisplay (dpy (recordDisplay));
+    for (auto window : { otherWindow, hostWindow, probeWindow })
     {
         if (display != nullptr && window != 0)
         {
@@ -158,6 +178,9 @@ unsigned long X11Desktop::createTopLevel (const char* name, int x, int y, int wi
     XSetWMHints (d, window, &hints);
     auto deleteWindow = XInternAtom (d, "WM_DELETE_WINDOW", False);
     XSetWMProtocols (d, window, &deleteWindow, 1);
+    // As a host's window takes them: so input that lands on it rather than on a plug-in's
+    // window is seen to have been handed out (and is then thrown away, see readRecords).
+    XSelectInput (d, window, KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask);
 
     // A window manager that is still starting can miss the first map request: ask again.
     bool shown = false;
@@ -267,4 +290,291 @@ void X11Desktop::type (const std::string& text)
         const char name[] = { (char) std::tolower ((unsigned char) c), 0 };
         key (c == ' ' ? "space" : name, std::isupper ((unsigned char) c) != 0);
     }
+}
+
+unsigned long X11Desktop::firstChildOf (unsigned long window) const
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (dpy (display), window, &root, &parent, &children, &count) == 0)
+        return 0;
+    const auto first = count > 0 ? children[0] : 0;
+    if (children != nullptr)
+        XFree (children);
+    return first;
+}
+
+// Every key and button press or release the server hands to any client is recorded, with the
+// client it went to. The records come on a connection of their own, read whenever a test asks.
+void X11Desktop::startRecording()
+{
+    int major = 0, minor = 0;
+    if (! XRecordQueryVersion (dpy (display), &major, &minor))
+        return;
+    recordDisplay = XOpenDisplay (nullptr);
+    if (recordDisplay == nullptr)
+        return;
+    auto* range = XRecordAllocRange();
+    if (range == nullptr)
+        return;
+    range->delivered_events.first = KeyPress;
+    range->delivered_events.last = ButtonRelease;
+    XRecordClientSpec clients = XRecordAllClients;
+    recordContext = XRecordCreateContext (dpy (display), 0, &clients, 1, &range, 1);
+    XFree (range);
+    XSync (dpy (display), False);
+    if (recordContext == 0)
+        return;
+    if (! XRecordEnableContextAsync (dpy (recordDisplay), recordContext, &X11DesktopRecorder::take,
+                                     reinterpret_cast<XPointer> (this)))
+    {
+        XRecordFreeContext (dpy (display), recordContext);
+        recordContext = 0;
+    }
+}
+
+void X11DesktopRecorder::take (XPointer closure, XRecordInterceptData* intercepted)
+{
+    auto* self = reinterpret_cast<X11Desktop*> (closure);
+    if (intercepted->category == XRecordFromServer && intercepted->data_len * 4 >= sizeof (xEvent))
+    {
+        const auto* event = reinterpret_cast<const xEvent*> (intercepted->data);
+        X11Desktop::HandedOut handed;
+        handed.type = event->u.u.type & 0x7f;
+        handed.detail = event->u.u.detail;
+        handed.window = event->u.keyButtonPointer.event;
+        handed.client = intercepted->id_base;
+        handed.rootX = event->u.keyButtonPointer.rootX;
+        handed.rootY = event->u.keyButtonPointer.rootY;
+        if (handed.type >= KeyPress && handed.type <= ButtonRelease)
+            self->handedOut.push_back (handed);
+    }
+    XRecordFreeData (intercepted);
+}
+
+void X11Desktop::readRecords()
+{
+    if (recordDisplay != nullptr)
+        XRecordProcessReplies (dpy (recordDisplay));
+    // The test's own windows' input has been counted; nothing else reads it.
+    XEvent event;
+    while (XPending (dpy (display)) > 0)
+        XNextEvent (dpy (display), &event);
+}
+
+// The resource base of the client that made a window: the server names it for a recording
+// context made for that client.
+unsigned long X11Desktop::clientOf (unsigned long window)
+{
+    if (const auto known = clientBases.find (window); known != clientBases.end())
+        return known->second;
+    unsigned long base = 0;
+    auto* range = XRecordAllocRange();
+    XRecordClientSpec client = window;
+    const auto context = range != nullptr ? XRecordCreateContext (dpy (display), 0, &client, 1, &range, 1) : 0;
+    if (range != nullptr)
+        XFree (range);
+    if (context != 0)
+    {
+        XRecordState* state = nullptr;
+        if (XRecordGetContext (dpy (display), context, &state) && state != nullptr)
+        {
+            if (state->nclients == 1)
+                base = state->client_info[0]->client;
+            XRecordFreeState (state);
+        }
+        XRecordFreeContext (dpy (display), context);
+    }
+    clientBases[window] = base;
+    return base;
+}
+
+X11Desktop::Sent X11Desktop::mark (int pressType, unsigned int detail, bool isButton, int x, int y)
+{
+    // Whatever is still on its way from earlier input is in before the mark.
+    XSync (dpy (display), False);
+    readRecords();
+    Sent sent;
+    sent.from = handedOut.size();
+    sent.pressType = pressType;
+    sent.detail = detail;
+    sent.isButton = isButton;
+    sent.x = x;
+    sent.y = y;
+    sent.at = std::chrono::steady_clock::now();
+    return sent;
+}
+
+// A press that reached the client decides it. Otherwise the server is through with the input
+// once its release has been handed to anyone. A press it handed to no one is known only by
+// silence: nothing of it recorded a good while after the server took it. A press a window
+// manager's grab holds (the pointer frozen until it lets the press go on or keeps it) is
+// waited for.
+X11Desktop::Fate X11Desktop::fateOf (const Sent& sent, unsigned long client,
+                                     std::chrono::steady_clock::time_point& reachedAt)
+{
+    XSync (dpy (display), False);
+    readRecords();
+    bool pressed = false, released = false, reached = false;
+    for (auto i = sent.from; i < handedOut.size(); ++i)
+    {
+        const auto& handed = handedOut[i];
+        if (handed.detail != sent.detail || (sent.isButton && (handed.rootX != sent.x || handed.rootY != sent.y)))
+            continue;
+        if (handed.type == sent.pressType)
+        {
+            pressed = true;
+            reached = reached || handed.client == client;
+        }
+        else if (handed.type == sent.pressType + 1)
+        {
+            released = true;
+        }
+    }
+    const auto now = std::chrono::steady_clock::now();
+    using std::chrono::milliseconds;
+    if (reached)
+    {
+        // Its release too, so that it is not taken for a later input's.
+        if (reachedAt == std::chrono::steady_clock::time_point {})
+            reachedAt = now;
+        return released || now - reachedAt > milliseconds (500) ? Fate::reached : Fate::pending;
+    }
+    if (released)
+        return Fate::missed;
+    if (! pressed && now - sent.at > milliseconds (1000))
+        return Fate::missed;
+    return now - sent.at > milliseconds (4000) ? Fate::missed : Fate::pending;
+}
+
+std::string X11Desktop::describe (const Sent& sent, unsigned long client)
+{
+    const auto own = clientOf (hostWindow != 0 ? hostWindow : DefaultRootWindow (dpy (display)));
+    std::ostringstream text;
+    int count = 0;
+    for (auto i = sent.from; i < handedOut.size(); ++i)
+    {
+        const auto& handed = handedOut[i];
+        if (handed.detail != sent.detail || (handed.type != sent.pressType && handed.type != sent.pressType + 1))
+            continue;
+        text << (count++ == 0 ? "" : ", ") << (handed.type == sent.pressType ? "press" : "release") << " to "
+             << (handed.client == client ? "the plug-in"
+                 : handed.client == own  ? "the test (host)"
+                                         : "another client (a window manager's grab, say)")
+             << " on window 0x" << std::hex << handed.window << std::dec;
+    }
+    if (count == 0)
+        text << "handed to no window";
+    return text.str();
+}
+
+X11Desktop::Delivery X11Desktop::deliver (unsigned long window, const std::function<Sent()>& send,
+                                          const std::function<void()>& pump, const char* what)
+{
+    Delivery delivery;
+    if (! watchesInput())
+    {
+        send();
+        delivery.sent = 1;
+        delivery.reached = true; // cannot be told: taken as reached, never sent again
+        delivery.account = "not watched (the X server has no RECORD extension)";
+        return delivery;
+    }
+    const auto client = clientOf (window);
+    std::size_t first = 0;
+    for (int attempt = 0; attempt < 3 && ! delivery.reached; ++attempt)
+    {
+        if (attempt > 0)
+        {
+            // Give the focus moves the miss was caught in time to settle before sending again.
+            windowManagerCaughtUp();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (300);
+            while (std::chrono::steady_clock::now() < until)
+                pump();
+        }
+        const auto sent = send();
+        if (attempt == 0)
+            first = sent.from;
+        ++delivery.sent;
+        std::chrono::steady_clock::time_point reachedAt {};
+        auto fate = fateOf (sent, client, reachedAt);
+        while (fate == Fate::pending)
+        {
+            pump();
+            fate = fateOf (sent, client, reachedAt);
+        }
+        delivery.reached = fate == Fate::reached;
+        delivery.account += (attempt > 0 ? "; then " : "") + describe (sent, client);
+        if (delivery.reached)
+        {
+            // A miss that reached the editor after all, late, would make this input twice.
+            delivery.reachedTimes = 0;
+            for (auto i = first; i < handedOut.size(); ++i)
+                if (handedOut[i].type == sent.pressType && handedOut[i].detail == sent.detail && handedOut[i].client == client)
+                    ++delivery.reachedTimes;
+        }
+        else
+            std::fprintf (stderr, "[X11Desktop] %s reached no window of the plug-in (%s)%s\n", what,
+                          describe (sent, client).c_str(), attempt < 2 ? ": sent again" : "");
+    }
+    return delivery;
+}
+
+X11Desktop::Delivery X11Desktop::clickInto (unsigned long window, int x, int y, const std::function<void()>& pump,
+                                            int button)
+{
+    return deliver (window, [&] {
+        moveTo (x, y);
+        auto sent = mark (ButtonPress, (unsigned) button, true, x, y);
+        XTestFakeButtonEvent (dpy (display), (unsigned) button, True, CurrentTime);
+        XTestFakeButtonEvent (dpy (display), (unsigned) button, False, CurrentTime);
+        XSync (dpy (display), False);
+        return sent;
+    }, pump, "a click");
+}
+
+X11Desktop::Delivery X11Desktop::keyInto (unsigned long window, const char* keysymName, bool shift,
+                                          const std::function<void()>& pump)
+{
+    const auto code = XKeysymToKeycode (dpy (display), XStringToKeysym (keysymName));
+    const std::string what = std::string ("the key ") + keysymName;
+    return deliver (window, [&] {
+        auto sent = mark (KeyPress, code, false);
+        key (keysymName, shift);
+        return sent;
+    }, pump, what.c_str());
+}
+
+// The window manager answers a request for a window's frame extents by setting a property on
+// it. It handles what reaches it in order, so the answer means all before it has been handled,
+// and its own requests from then (focus moves among them) have reached the server.
+bool X11Desktop::windowManagerCaughtUp()
+{
+    if (windowManager <= 0)
+        return true;
+    auto* d = dpy (display);
+    const auto root = DefaultRootWindow (d);
+    if (probeWindow == 0)
+        probeWindow = XCreateSimpleWindow (d, root, 0, 0, 10, 10, 0, 0, 0);
+    const auto extents = XInternAtom (d, "_NET_FRAME_EXTENTS", False);
+    XDeleteProperty (d, probeWindow, extents);
+    XEvent request {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probeWindow;
+    request.xclient.message_type = XInternAtom (d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent (d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XSync (d, False);
+    return waitFor ([&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const auto answered = XGetWindowProperty (d, probeWindow, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                                                  &items, &after, &data) == Success
+                              && items == 4;
+        if (data != nullptr)
+            XFree (data);
+        return answered;
+    }, 5000);
 }
