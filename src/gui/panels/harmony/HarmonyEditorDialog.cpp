@@ -24,6 +24,23 @@ juce::Array<const CorvalinAudioProcessor*>& editorsOpen()
     return open;
 }
 
+// Tab order as JUCE has it, with the keys given to the dialog landing on one control.
+class StartOnTraverser : public juce::KeyboardFocusTraverser
+{
+public:
+    explicit StartOnTraverser (juce::Component& start) : startControl (start) {}
+
+    juce::Component* getDefaultComponent (juce::Component* parent) override
+    {
+        if (startControl.isShowing() && startControl.isEnabled() && parent != nullptr && parent->isParentOf (&startControl))
+            return &startControl;
+        return juce::KeyboardFocusTraverser::getDefaultComponent (parent);
+    }
+
+private:
+    juce::Component& startControl;
+};
+
 int styleInt (const juce::ValueTree& section, const juce::Identifier& key)
 {
     return (int) section.getProperty (key);
@@ -82,6 +99,13 @@ HarmonyEditorDialog::HarmonyEditorDialog (HarmonyEditorState& s, CorvalinAudioPr
     midiInputToggle.setToggleState (false, juce::dontSendNotification);
     midiInputToggle.onClick = [this] { onMidiInputClicked(); };
     addAndMakeVisible (midiInputToggle);
+
+    // A click on a button leaves the keys where they were, so Return after it is still the
+    // dialog's first button (or the keyboard's, once its cursor shows) and never clicks the
+    // button again. Tab still reaches each button, and Return presses the one it marks.
+    for (auto* button : std::initializer_list<juce::Button*> { &saveButton, &deleteButton, &clearButton, &selectButton,
+                                                               &midiInputToggle })
+        button->setMouseClickGrabsKeyboardFocus (false);
     midiInputLabel.setText ("MIDI Input", juce::dontSendNotification);
     midiInputLabel.setColour (juce::Label::textColourId, textColour);
     midiInputLabel.setFont (fonts->regular13Font);
@@ -422,6 +446,11 @@ bool HarmonyEditorDialog::keyPressed (const juce::KeyPress& key)
         return true;
     }
     return false;
+}
+
+std::unique_ptr<juce::ComponentTraverser> HarmonyEditorDialog::createKeyboardFocusTraverser()
+{
+    return std::make_unique<StartOnTraverser> (keyboard);
 }
 
 void HarmonyEditorDialog::parentHierarchyChanged()
