@@ -78,27 +78,12 @@ void Dialog::Overlay::claimFocus (bool rememberPrevious)
     if (closing || dialog == nullptr || ! isShowing() || hasKeyboardFocus (true))
         return;
 
-    if (rememberPrevious && focusToRestore == nullptr)
-        if (auto* previous = keyHolderBefore(); previous != nullptr && inSameWindow (*previous, *this) && ! isParentOf (previous))
-            focusToRestore = previous;
+    if (auto* previous = getCurrentlyFocusedComponent();
+        rememberPrevious && focusToRestore == nullptr && previous != nullptr && inSameWindow (*previous, *this))
+        focusToRestore = previous;
 
     // Lands on the dialog's first focusable child; without one JUCE passes it up to the overlay.
     dialog->grabKeyboardFocus();
-}
-
-juce::Component* Dialog::Overlay::keyHolderBefore() const
-{
-    if (auto* focused = getCurrentlyFocusedComponent())
-        return focused;
-
-    // A click-to-focus window manager takes the X focus from the window for every click, so a
-    // click that opens a dialog arrives while nothing has the keys; the window hands them back to
-    // what had them at the loss, and that is where they return when the dialog closes.
-    if (auto* peer = getPeer(); peer != nullptr && ! peer->isFocused())
-        if (auto* last = peer->getLastFocusedSubcomponent(); last != &peer->getComponent())
-            return last;
-
-    return nullptr;
 }
 
 void Dialog::Overlay::handFocusBack()

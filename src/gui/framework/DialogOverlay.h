@@ -66,8 +66,6 @@ private:
     void dismiss();
     void moveFocusWithinDialog (bool forwards);
     void handFocusBack();
-    // What has the keys in the window, or gets them back when the window regains the X focus.
-    juce::Component* keyHolderBefore() const;
 
     std::unique_ptr<Dialog> dialog;
     blur::DropShadow shadow;

@@ -76,7 +76,7 @@ TEST_P (HarmonyEditorKeys, ReturnPressesCloseAfterEveryKindOfClick)
     {
         SCOPED_TRACE (place);
         juce::Component* keys = &keyboard;
-        if (place == slot)
+        if (place == slot || place == closeButton) // Close: the keys are to come back to a slot
         {
             auto& chordSlot = dialog->getSlot (0);
             click (chordSlot, juce::Point<float> (chordSlot.getWidth() * 0.3f, chordSlot.getHeight() * 0.5f));

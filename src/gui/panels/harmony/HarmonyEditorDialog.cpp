@@ -24,23 +24,6 @@ juce::Array<const CorvalinAudioProcessor*>& editorsOpen()
     return open;
 }
 
-// Tab order as JUCE has it, with the keys given to the dialog landing on one control.
-class StartOnTraverser : public juce::KeyboardFocusTraverser
-{
-public:
-    explicit StartOnTraverser (juce::Component& start) : startControl (start) {}
-
-    juce::Component* getDefaultComponent (juce::Component* parent) override
-    {
-        if (startControl.isShowing() && startControl.isEnabled() && parent != nullptr && parent->isParentOf (&startControl))
-            return &startControl;
-        return juce::KeyboardFocusTraverser::getDefaultComponent (parent);
-    }
-
-private:
-    juce::Component& startControl;
-};
-
 int styleInt (const juce::ValueTree& section, const juce::Identifier& key)
 {
     return (int) section.getProperty (key);
@@ -448,9 +431,9 @@ bool HarmonyEditorDialog::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-std::unique_ptr<juce::ComponentTraverser> HarmonyEditorDialog::createKeyboardFocusTraverser()
+juce::Component* HarmonyEditorDialog::getFirstKeyTarget()
 {
-    return std::make_unique<StartOnTraverser> (keyboard);
+    return &keyboard;
 }
 
 void HarmonyEditorDialog::parentHierarchyChanged()
