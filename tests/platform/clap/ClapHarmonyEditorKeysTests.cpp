@@ -61,7 +61,8 @@ protected:
 };
 
 // With an unsaved chord, Return after a click on each kind of place asks about it (it pressed
-// "Close"); after "Keep Editing" the keys are back where they were and Return asks again.
+// "Close"); after "Keep Editing" the keys are back where they were and Return asks again. Only
+// the preset list keeps the keys a click gave it.
 TEST_P (HarmonyEditorKeys, ReturnPressesCloseAfterEveryKindOfClick)
 {
     auto* dialog = openEditor();
@@ -121,6 +122,19 @@ TEST_P (HarmonyEditorKeys, ReturnPressesCloseAfterEveryKindOfClick)
         EXPECT_TRUE (keys->hasKeyboardFocus (false)) << describeFocus();
     }
     EXPECT_EQ (keyboard.selectedNotes, toggled (toggled (opened, 4), 7));
+
+    // The preset list, once clicked, keeps the keys: Return opens it again.
+    auto& list = dialog->getPresetList();
+    click (list);
+    ASSERT_TRUE (pumpUntil ([&] { return list.isPopupActive(); })) << describeFocus();
+    key ("Escape");
+    ASSERT_TRUE (pumpUntil ([&] { return ! list.isPopupActive(); }));
+    settleOn (list);
+    key ("Return");
+    EXPECT_TRUE (pumpUntil ([&] { return list.isPopupActive(); })) << describeFocus();
+    EXPECT_FALSE (asking (*dialog));
+    key ("Escape");
+    EXPECT_TRUE (pumpUntil ([&] { return ! list.isPopupActive(); }));
 }
 
 // A key cursor shown with an arrow stays shown through a switch to another window and back, and
