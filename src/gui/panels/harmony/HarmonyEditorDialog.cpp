@@ -82,6 +82,10 @@ HarmonyEditorDialog::HarmonyEditorDialog (HarmonyEditorState& s, CorvalinAudioPr
     midiInputToggle.setToggleState (false, juce::dontSendNotification);
     midiInputToggle.onClick = [this] { onMidiInputClicked(); };
     addAndMakeVisible (midiInputToggle);
+    midiInputLabel.setText ("MIDI Input", juce::dontSendNotification);
+    midiInputLabel.setColour (juce::Label::textColourId, textColour);
+    midiInputLabel.setFont (fonts->regular13Font);
+    addAndMakeVisible (midiInputLabel);
 
     // A click on a button leaves the keys where they were, so Return after it is still the
     // dialog's first button (or the keyboard's, once its cursor shows) and never clicks the
@@ -89,10 +93,6 @@ HarmonyEditorDialog::HarmonyEditorDialog (HarmonyEditorState& s, CorvalinAudioPr
     for (auto* button : std::initializer_list<juce::Button*> { &saveButton, &deleteButton, &clearButton, &selectButton,
                                                                &midiInputToggle })
         button->setMouseClickGrabsKeyboardFocus (false);
-    midiInputLabel.setText ("MIDI Input", juce::dontSendNotification);
-    midiInputLabel.setColour (juce::Label::textColourId, textColour);
-    midiInputLabel.setFont (fonts->regular13Font);
-    addAndMakeVisible (midiInputLabel);
 
     for (int i = 0; i < HarmonyEditorState::numSlots; ++i)
     {
