@@ -18,6 +18,36 @@ const juce::Identifier largeLabelFontHeightKey { "largeLabelFontHeight" };
 const juce::Identifier popupMenuSection { "PopupMenu" };
 const juce::Identifier frostedOverlayOpacityKey { "frostedOverlayOpacity" };
 const juce::Identifier frostedBlurRadiusKey { "frostedBlurRadius" };
+
+bool canTakeKeysIn (const juce::Component& dialog, juce::Component* control)
+{
+    return control != nullptr && dialog.isParentOf (control) && control->isShowing() && control->isEnabled()
+           && control->getWantsKeyboardFocus();
+}
+
+// JUCE's Tab order, with the keys given to the dialog itself landing where getFirstKeyTarget says.
+class DialogKeyTraverser : public juce::KeyboardFocusTraverser
+{
+public:
+    explicit DialogKeyTraverser (Dialog& d) : dialog (d) {}
+
+    juce::Component* getDefaultComponent (juce::Component* parent) override
+    {
+        if (parent == &dialog)
+        {
+            if (auto* peer = dialog.getPeer(); peer != nullptr && juce::Component::getCurrentlyFocusedComponent() == nullptr)
+                if (auto* handedBack = peer->getLastFocusedSubcomponent(); canTakeKeysIn (dialog, handedBack))
+                    return handedBack;
+
+            if (auto* first = dialog.getFirstKeyTarget(); canTakeKeysIn (dialog, first))
+                return first;
+        }
+        return juce::KeyboardFocusTraverser::getDefaultComponent (parent);
+    }
+
+private:
+    Dialog& dialog;
+};
 } // namespace
 
 Dialog::Dialog (const juce::String& title, const juce::String& text1, const juce::String& text2)
@@ -65,6 +95,11 @@ Dialog::Dialog (const juce::String& title, const juce::String& text1, const juce
 }
 
 Dialog::~Dialog() = default;
+
+std::unique_ptr<juce::ComponentTraverser> Dialog::createKeyboardFocusTraverser()
+{
+    return std::make_unique<DialogKeyTraverser> (*this);
+}
 
 void Dialog::close()
 {

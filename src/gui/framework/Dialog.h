@@ -45,6 +45,14 @@ public:
     juce::TextButton& getButton1() noexcept { return button1; }
     juce::TextButton& getButton2() noexcept { return button2; }
 
+    // Where the keys go when the dialog is given them and none of its controls has them: the
+    // control the window hands them back to, while it has given them up for a click (a
+    // click-to-focus window manager takes the X focus for every click), else this control, or
+    // JUCE's first field when it is null. A click on a part that takes no keys must not move
+    // them. Tab goes round the fields in their usual order.
+    virtual juce::Component* getFirstKeyTarget() { return nullptr; }
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
     // Closes the overlay that shows this dialog. The deletion is posted, so a button or key
     // handler that calls it is never destroyed while it still runs.
     void close();

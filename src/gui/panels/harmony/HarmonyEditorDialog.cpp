@@ -87,6 +87,13 @@ HarmonyEditorDialog::HarmonyEditorDialog (HarmonyEditorState& s, CorvalinAudioPr
     midiInputLabel.setFont (fonts->regular13Font);
     addAndMakeVisible (midiInputLabel);
 
+    // A click on a button leaves the keys where they were, so Return after it is still the
+    // dialog's first button (or the keyboard's, once its cursor shows) and never clicks the
+    // button again. Tab still reaches each button, and Return presses the one it marks.
+    for (auto* button : std::initializer_list<juce::Button*> { &saveButton, &deleteButton, &clearButton, &selectButton,
+                                                               &midiInputToggle })
+        button->setMouseClickGrabsKeyboardFocus (false);
+
     for (int i = 0; i < HarmonyEditorState::numSlots; ++i)
     {
         slots[(size_t) i] = std::make_unique<HarmonySlotComponent> (i);
@@ -422,6 +429,11 @@ bool HarmonyEditorDialog::keyPressed (const juce::KeyPress& key)
         return true;
     }
     return false;
+}
+
+juce::Component* HarmonyEditorDialog::getFirstKeyTarget()
+{
+    return &keyboard;
 }
 
 void HarmonyEditorDialog::parentHierarchyChanged()

@@ -33,6 +33,9 @@ public:
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
     void parentHierarchyChanged() override;
+    // The keys start on the keyboard, the editor's main control, with its cursor hidden: Return
+    // is the dialog's first button until the musician works the keyboard with keys.
+    juce::Component* getFirstKeyTarget() override;
 
     // Run when the user closes the editor without confirming a harmony ("Close", Escape or a
     // click outside it), after any unsaved chords were let go.

@@ -202,12 +202,13 @@ bool HarmonyEditorKeyboard::keyPressed (const juce::KeyPress& key)
 
 void HarmonyEditorKeyboard::focusGained (FocusChangeType cause)
 {
-    showFocus = cause == focusChangedByTabKey;
+    showFocus = cursorMemory.cursorShowsOnGain (cause);
     repaint();
 }
 
 void HarmonyEditorKeyboard::focusLost (FocusChangeType)
 {
+    cursorMemory.keysLeft (*this, showFocus);
     showFocus = false;
     repaint();
 }

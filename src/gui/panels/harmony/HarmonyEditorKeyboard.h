@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/panels/harmony/KeyCursorMemory.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -44,7 +46,8 @@ public:
     int tonic = 0;          // written by the dialog, then repainted
     int selectedSlot = 0;   // its grid colour marks the selection
     int focusedKey = 0;
-    bool showFocus = false; // the key cursor is drawn: after Tab, an arrow or Space, until focus goes
+    bool showFocus = false; // the key cursor is drawn: after Tab, an arrow or Space, until the keys
+                            // go to another control (a window switch or a question over it keeps it)
 
     static bool isBlackKey (int key) noexcept;
 
@@ -54,6 +57,7 @@ private:
     void drawLabel (juce::Graphics&, int key, juce::Rectangle<float> box, float fontHeight, float padding,
                     juce::Colour colour) const;
 
+    KeyCursorMemory cursorMemory;
     float whiteKeyWidth = 0.0f;
     float blackKeyWidth = 0.0f;
     float blackKeyHeight = 0.0f;

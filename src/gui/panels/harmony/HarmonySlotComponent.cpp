@@ -60,7 +60,18 @@ bool HarmonySlotComponent::keyPressed (const juce::KeyPress& key)
         || (key.getKeyCode() != juce::KeyPress::returnKey && key.getKeyCode() != juce::KeyPress::spaceKey))
         return false;
 
-    // Return and Space pick the slot, as a click does; they never remove its chord.
+    // Keys act on a slot only when its ring shows (reached with Tab). After a click the slot is
+    // picked already: Return goes on to the dialog, which presses its first button as every
+    // dialog does, and Space shows the ring, as on the keyboard. They never remove its chord.
+    if (! showFocus)
+    {
+        if (key.getKeyCode() == juce::KeyPress::returnKey)
+            return false;
+        showFocus = true;
+        repaint();
+        return true;
+    }
+
     if (isEnabled && onSelect)
         onSelect();
     return true;
@@ -68,12 +79,13 @@ bool HarmonySlotComponent::keyPressed (const juce::KeyPress& key)
 
 void HarmonySlotComponent::focusGained (FocusChangeType cause)
 {
-    showFocus = cause == focusChangedByTabKey;
+    showFocus = cursorMemory.cursorShowsOnGain (cause);
     repaint();
 }
 
 void HarmonySlotComponent::focusLost (FocusChangeType)
 {
+    cursorMemory.keysLeft (*this, showFocus);
     showFocus = false;
     repaint();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/panels/harmony/KeyCursorMemory.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -38,10 +40,11 @@ public:
     bool isSelected = false;
     bool isEnabled = true;
     bool isHovered = false;
-    bool showFocus = false; // focus arrived by Tab: the ring is drawn
+    bool showFocus = false; // focus arrived by Tab (or Space after a click): the ring is drawn, keys pick
     juce::TextButton removeButton;
 
 private:
+    KeyCursorMemory cursorMemory;
     std::shared_ptr<GridColours> gridColours;
     std::shared_ptr<UIFonts> fonts;
 

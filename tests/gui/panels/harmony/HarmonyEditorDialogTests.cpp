@@ -166,23 +166,34 @@ TEST_F (HarmonyEditorDialogTest, ClearEmptiesEverything)
     EXPECT_EQ (editor.getPresetList().getSelectedId(), 0);
     EXPECT_EQ (editor.getKeyboard().selectedSlot, 0);
 }
-TEST_F (HarmonyEditorDialogTest, ReturnAfterClickingASlotOrItsCrossRemovesNoChord)
+TEST_F (HarmonyEditorDialogTest, ReturnAfterClickingASlotOrItsCrossPressesCloseAndRemovesNoChord)
 {
     ASSERT_TRUE (HarmonyPresetWriter::save ("Three", "custom_3", { { 0 }, { 4 }, { 7 } }).wasOk());
     auto& editor = open();
     pick (editor, "Three"); // slots 0, 4, 7
+    editortest::click (editor.getSlot (3));
+    play (editor, { 9 }); // a fourth chord, not saved
 
+    const auto returnAsksAboutTheUnsavedChord = [&]
+    {
+        editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::returnKey));
+        auto* nested = editor.getNestedOverlay();
+        const auto asked = pumpUntil ([&] { return (nested = editor.getNestedOverlay()) != nullptr && nested->isVisible(); });
+        if (asked)
+            editortest::click (nested->getDialog()->getButton2()); // Keep Editing
+        return asked && pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; });
+    };
+
+    // Return after a click on a slot is Close, which asks about the unsaved chord.
     editortest::click (editor.getSlot (1));
-    editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::returnKey));
-    pumpMessages (30); // a button clicks itself on a later turn
-    EXPECT_EQ (state.getSlotCount(), 3);
+    EXPECT_TRUE (returnAsksAboutTheUnsavedChord());
+    EXPECT_EQ (state.getSlotCount(), 4);
     EXPECT_EQ (state.selectedSlot, 1);
 
     // The cross removes its chord; Return afterwards must not remove the one that moved up.
     editortest::click (editor.getSlot (0).removeButton);
-    editortest::pressKey (editor, juce::KeyPress (juce::KeyPress::returnKey));
-    pumpMessages (30);
-    EXPECT_EQ (state.getSlotCount(), 2);
+    EXPECT_TRUE (returnAsksAboutTheUnsavedChord());
+    EXPECT_EQ (state.getSlotCount(), 3);
     EXPECT_EQ (slotNotes (editor, 0), (std::vector<int> { 4 }));
     EXPECT_EQ (slotNotes (editor, 1), (std::vector<int> { 7 }));
     EXPECT_NE (overlay.get(), nullptr);

@@ -64,7 +64,12 @@ TEST_F (HarmonyEditorKeyCursor, TabArrowsSpaceAndReturnWorkTheShownCursor)
     auto& editor = open();
     auto& keyboard = editor.getKeyboard();
 
-    // Tab through the editor's fields until the keyboard has the focus.
+    // The keys start on the keyboard, its cursor hidden: Return there is the dialog's.
+    ASSERT_TRUE (pumpUntil ([&] { return keyboard.hasKeyboardFocus (false); }));
+    EXPECT_FALSE (keyboard.showFocus);
+
+    // Tab round the editor's fields until the keyboard has the focus again.
+    press (editor, juce::KeyPress::tabKey);
     for (int i = 0; i < 20 && ! keyboard.hasKeyboardFocus (false); ++i)
         press (editor, juce::KeyPress::tabKey);
     ASSERT_TRUE (keyboard.hasKeyboardFocus (false));
