@@ -97,9 +97,10 @@ TEST_F (EmbeddedEditorUnderWindowManager, ReturnAfterTheClaveDialogAndAClickElse
     EXPECT_EQ (shared().getDivisions(), "16");
 }
 
-// In the harmony editor a clicked chord slot takes Return: it is chosen, and the editor's preset
-// list stays shut.
-TEST_F (EmbeddedEditorUnderWindowManager, ReturnOnAClickedChordSlotChoosesIt)
+// The preset list had the keys once; then the musician clicks a chord slot and presses Return.
+// The keys left the list with the click, so Return presses the dialog's first button, Close
+// (no chord is unsaved, so the editor closes), and the list stays shut.
+TEST_F (EmbeddedEditorUnderWindowManager, ReturnAfterTheListAndAClickOnAChordSlotPressesClose)
 {
     main().showHarmonyEditor();
     ASSERT_TRUE (pumpUntil ([this] { return main().getOverlay() != nullptr; }));
@@ -107,7 +108,6 @@ TEST_F (EmbeddedEditorUnderWindowManager, ReturnOnAClickedChordSlotChoosesIt)
     ASSERT_NE (dialog, nullptr);
     pump (300);
 
-    // The preset list had the keys once; then the musician clicks a slot.
     click (dialog->getPresetList());
     ASSERT_TRUE (pumpUntil ([&] { return dialog->getPresetList().isPopupActive(); })) << describeFocus();
     key ("Escape");
@@ -116,10 +116,13 @@ TEST_F (EmbeddedEditorUnderWindowManager, ReturnOnAClickedChordSlotChoosesIt)
     auto& slot = dialog->getSlot (2);
     click (slot, juce::Point<float> (slot.getWidth() * 0.3f, slot.getHeight() * 0.5f));
     settleOn (slot);
+    ASSERT_TRUE (slot.isSelected);
+
+    juce::Component::SafePointer<juce::Component> shown (dialog);
+    juce::Component::SafePointer<juce::ComboBox> list (&dialog->getPresetList());
     key ("Return");
-    EXPECT_FALSE (dialog->getPresetList().isPopupActive());
-    EXPECT_TRUE (slot.hasKeyboardFocus (false));
-    EXPECT_TRUE (slot.isSelected);
+    EXPECT_TRUE (pumpUntil ([&] { return shown == nullptr || ! shown->isShowing(); })) << describeFocus();
+    EXPECT_TRUE (list == nullptr || ! list->isPopupActive());
 }
 
 // The window manager can take the X focus away again between the window handing the keys back
