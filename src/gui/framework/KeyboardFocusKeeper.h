@@ -35,15 +35,20 @@ public:
 
 private:
     void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void globalFocusChanged (juce::Component* focused) override;
     bool canTakeKeys (juce::Component* component) const;
     // What has the keys in the window, or gets them back when the window regains the X focus.
     juce::Component* keyHolder() const;
     void carryOnInField();
-    static bool isInOpenMenu (juce::Component& component);
+    void choose (juce::Component* component);
+    void keepKeysInWindow();
+    void takeOverWhatTheClickPlaced (const juce::MouseEvent& e);
+    bool isInOpenMenu (juce::Component& component) const;
 
     juce::Component& editor;
     juce::Component::SafePointer<juce::Component> chosen;
+    juce::Component::SafePointer<juce::Component> chosenParent; // where the keys go if the chosen part goes away
     bool windowLostKeys = false; // the X focus left the window: the next focus change is its restore
 
     // The text field that had the keys when the X focus left, as it was then (kept until it is
