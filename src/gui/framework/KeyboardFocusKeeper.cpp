@@ -152,8 +152,8 @@ void KeyboardFocusKeeper::globalFocusChanged (juce::Component* focused)
     auto* target = chosen.getComponent();
     // A control held open around the musician's choice (a label whose editor is open) gets the
     // keys back from that choice only by a restore of the window, which hands them to whatever
-    // had them when the X focus last left, also when nothing had them at this loss. Nothing the
-    // musician does gives them to the control rather than to its editor.
+    // had them when the X focus last left: nothing the musician does gives them to the control
+    // rather than to its editor.
     auto restored = focused == juce::Component::getCurrentlyModalComponent() && target != nullptr && focused->isParentOf (target);
 
     if (windowLostKeys)

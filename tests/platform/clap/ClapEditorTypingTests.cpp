@@ -107,6 +107,18 @@ protected:
         pump (100);
     }
 
+    // The musician pauses between steps: the window manager is done with the last click and the
+    // X focus has stayed in the editor's window a while.
+    void settleWindow()
+    {
+        const auto window = (unsigned long) editor()->getWindowHandle();
+        int steady = 0;
+        pumpUntil ([&] {
+            steady = desktop.focusIsIn (window) ? steady + 1 : 0;
+            return steady >= 30;
+        }, 3000);
+    }
+
     MoreInput input;
 };
 
@@ -166,6 +178,7 @@ protected:
         auto* box = textBoxOf (slider);
         if (box == nullptr)
             return testing::AssertionFailure() << "the slider shows no text box";
+        settleWindow();
         if (quickClick)
             click (*box);
         else
