@@ -18,10 +18,16 @@ bool KeyboardFocusKeeper::canTakeKeys (juce::Component* component) const
            && component->getWantsKeyboardFocus();
 }
 
-bool KeyboardFocusKeeper::isInOpenMenu (juce::Component& component)
+bool KeyboardFocusKeeper::isInOpenMenu (juce::Component& component) const
 {
     auto* modal = juce::Component::getCurrentlyModalComponent();
-    return modal != nullptr && (modal == &component || modal->isParentOf (&component));
+    if (modal == nullptr || (modal != &component && ! modal->isParentOf (&component)))
+        return false;
+
+    // A control the musician chose before it went modal is no menu: a label holds itself modal
+    // while its editor is open, and the keys belong with that editor.
+    auto* choice = chosen.getComponent();
+    return choice == nullptr || (modal != choice && ! modal->isParentOf (choice));
 }
 
 juce::Component* KeyboardFocusKeeper::keyHolder() const
@@ -65,21 +71,90 @@ void KeyboardFocusKeeper::mouseDown (const juce::MouseEvent& e)
     if (target == nullptr)
         return;
 
-    chosen = target;
+    choose (target);
     // While the window does not hold the X focus the click itself moved nothing; the keys come
     // here when the window gets the focus back.
     if (! target->hasKeyboardFocus (false))
         target->grabKeyboardFocus();
+
+    takeOverWhatTheClickPlaced (e);
+}
+
+void KeyboardFocusKeeper::mouseUp (const juce::MouseEvent& e)
+{
+    // Heard after the clicked control's own mouseUp. A control may hand the keys on to a part of
+    // its own when the button comes up: a label opens its editor then. That part is where the
+    // keys belong, or a restore of the window would give them to the label, which uses none.
+    auto* choice = chosen.getComponent();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (choice != nullptr && focused != nullptr && choice->isParentOf (focused))
+        choose (focused);
+
+    takeOverWhatTheClickPlaced (e);
+}
+
+void KeyboardFocusKeeper::takeOverWhatTheClickPlaced (const juce::MouseEvent& e)
+{
+    // Heard after the field's own handling of the button. What the click placed in the field that
+    // had the keys at the loss is where the musician carries on, also after a restore of the
+    // window that comes while the button is down or after it is up.
+    auto* field = fieldAtLoss.getComponent();
+    if (field != nullptr && e.eventComponent == field && field->hasKeyboardFocus (false) && field->getText() == textAtLoss)
+    {
+        selectionAtLoss = field->getHighlightedRegion();
+        caretAtLoss = field->getCaretPosition();
+    }
+}
+
+void KeyboardFocusKeeper::choose (juce::Component* component)
+{
+    chosen = component;
+    chosenParent = component != nullptr ? component->getParentComponent() : nullptr;
+}
+
+void KeyboardFocusKeeper::keepKeysInWindow()
+{
+    // Nothing in the window has the keys although it holds the X focus: the chosen part went
+    // away (a label closes its editor on Return, taking the keys with it). Then the window
+    // records no loss when the window manager takes the X focus around the next click, and its
+    // restore hands the keys to whatever had them at an earlier loss. The keys stay with the
+    // nearest control round the part that takes them, as JUCE does for a removed child.
+    auto* peer = editor.getPeer();
+    if (peer == nullptr || ! peer->isFocused() || juce::Component::getCurrentlyFocusedComponent() != nullptr
+        || canTakeKeys (chosen.getComponent()))
+        return;
+
+    for (auto* component = chosenParent.getComponent(); component != nullptr && component != &editor;
+         component = component->getParentComponent())
+    {
+        if (canTakeKeys (component))
+        {
+            component->grabKeyboardFocus();
+            return;
+        }
+    }
 }
 
 void KeyboardFocusKeeper::globalFocusChanged (juce::Component* focused)
 {
     // Called a message turn after every focus change, so after the window's own restore too.
-    if (focused == nullptr || ! editor.isParentOf (focused) || isInOpenMenu (*focused))
+    if (focused == nullptr)
+    {
+        keepKeysInWindow();
+        return;
+    }
+    if (! editor.isParentOf (focused) || isInOpenMenu (*focused))
         return;
 
     auto* peer = editor.getPeer();
     const auto windowHasXFocus = peer != nullptr && peer->isFocused();
+
+    auto* target = chosen.getComponent();
+    // A control held open around the musician's choice (a label whose editor is open) gets the
+    // keys back from that choice only by a restore of the window, which hands them to whatever
+    // had them when the X focus last left: nothing the musician does gives them to the control
+    // rather than to its editor.
+    auto restored = focused == juce::Component::getCurrentlyModalComponent() && target != nullptr && focused->isParentOf (target);
 
     if (windowLostKeys)
     {
@@ -90,17 +165,18 @@ void KeyboardFocusKeeper::globalFocusChanged (juce::Component* focused)
 
         // The X focus came back and the window handed the keys to whatever had them at the loss.
         windowLostKeys = false;
-        auto* target = chosen.getComponent();
-        if (target != focused && canTakeKeys (target))
-        {
-            target->grabKeyboardFocus();
-            carryOnInField();
-            return;
-        }
+        restored = true;
+    }
+
+    if (restored && target != focused && canTakeKeys (target))
+    {
+        target->grabKeyboardFocus();
+        carryOnInField();
+        return;
     }
 
     // Tab, a dialog taking the keys or handing them back: the musician's or the window's choice.
-    chosen = focused;
+    choose (focused);
     carryOnInField();
 }
 
@@ -124,6 +200,14 @@ void KeyboardFocusKeeper::windowFocusChanged()
         }
         return;
     }
+
+    // The keys came back with a click in the field that had them when the X focus left. To the
+    // musician it has had them all along: the click places the caret or starts a selection, as
+    // in a field that has the keys, rather than selecting all as a field's first click does.
+    // Heard before the field's own mouseDown.
+    if (auto* field = fieldAtLoss.getComponent(); field != nullptr && field->hasKeyboardFocus (false)
+                                                  && field->isMouseButtonDown() && field->getText() == textAtLoss)
+        field->focusGained (juce::Component::focusChangedDirectly);
 
     carryOnInField();
 }

@@ -13,7 +13,12 @@
 // where it takes no keys, its nearest ancestor that does: the main window or the open dialog,
 // unless that holds the control that has the keys, which then keeps them; the target of Tab and
 // of a dialog's own focus moves) and puts the focus back there once the window has regained it.
-// A text field that gets the keys back that way carries on where the musician left it.
+// The choice follows the keys into a part the chosen control opens on the click's release (a
+// number box's editor), and when that part goes away the keys stay with the control round it:
+// the window records a loss only while something in it has the keys, and otherwise its restore
+// hands them to whatever had them at an earlier loss.
+// A text field that gets the keys back that way carries on where the musician left it, and a
+// click in it places the caret as in a field that never lost them.
 // Message thread only.
 class KeyboardFocusKeeper : private juce::MouseListener, private juce::FocusChangeListener
 {
@@ -35,15 +40,20 @@ public:
 
 private:
     void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void globalFocusChanged (juce::Component* focused) override;
     bool canTakeKeys (juce::Component* component) const;
     // What has the keys in the window, or gets them back when the window regains the X focus.
     juce::Component* keyHolder() const;
     void carryOnInField();
-    static bool isInOpenMenu (juce::Component& component);
+    void choose (juce::Component* component);
+    void keepKeysInWindow();
+    void takeOverWhatTheClickPlaced (const juce::MouseEvent& e);
+    bool isInOpenMenu (juce::Component& component) const;
 
     juce::Component& editor;
     juce::Component::SafePointer<juce::Component> chosen;
+    juce::Component::SafePointer<juce::Component> chosenParent; // where the keys go if the chosen part goes away
     bool windowLostKeys = false; // the X focus left the window: the next focus change is its restore
 
     // The text field that had the keys when the X focus left, as it was then (kept until it is
