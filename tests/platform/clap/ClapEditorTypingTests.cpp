@@ -93,6 +93,9 @@ protected:
         const auto point = onScreen (component, position);
         desktop.moveTo (point.x, point.y);
         pump (50);
+        // The window manager is done with what came before (the focus moves of the last click
+        // and Return), so the press meets the window as the musician's would after a pause.
+        desktop.windowManagerCaughtUp();
         input.button (true);
         pumpUntil (isDown, 2000);
         pump (120);
