@@ -97,8 +97,10 @@ protected:
         // and Return), so the press meets the window as the musician's would after a pause.
         desktop.windowManagerCaughtUp();
         input.button (true);
-        pumpUntil (isDown, 2000);
-        pump (120);
+        // Held a moment, but released well before JUCE takes a press for a long one (300 ms),
+        // after which a box opens no editor: counted from the press, not from when the editor
+        // heard of it, which a loaded machine delays.
+        pump (150);
         if (dragTo)
         {
             const auto end = onScreen (component, *dragTo);
