@@ -1,4 +1,5 @@
 #include "Dialog.h"
+#include "KeyboardFocusKeeper.h"
 
 #include "DialogOverlay.h"
 #include "Style.h"
@@ -19,12 +20,6 @@ const juce::Identifier popupMenuSection { "PopupMenu" };
 const juce::Identifier frostedOverlayOpacityKey { "frostedOverlayOpacity" };
 const juce::Identifier frostedBlurRadiusKey { "frostedBlurRadius" };
 
-bool canTakeKeysIn (const juce::Component& dialog, juce::Component* control)
-{
-    return control != nullptr && dialog.isParentOf (control) && control->isShowing() && control->isEnabled()
-           && control->getWantsKeyboardFocus();
-}
-
 // JUCE's Tab order, with the keys given to the dialog itself landing where getFirstKeyTarget says.
 class DialogKeyTraverser : public juce::KeyboardFocusTraverser
 {
@@ -36,10 +31,10 @@ public:
         if (parent == &dialog)
         {
             if (auto* peer = dialog.getPeer(); peer != nullptr && juce::Component::getCurrentlyFocusedComponent() == nullptr)
-                if (auto* handedBack = peer->getLastFocusedSubcomponent(); canTakeKeysIn (dialog, handedBack))
+                if (auto* handedBack = peer->getLastFocusedSubcomponent(); KeyboardFocusKeeper::canTakeKeysIn (dialog, handedBack))
                     return handedBack;
 
-            if (auto* first = dialog.getFirstKeyTarget(); canTakeKeysIn (dialog, first))
+            if (auto* first = dialog.getFirstKeyTarget(); KeyboardFocusKeeper::canTakeKeysIn (dialog, first))
                 return first;
         }
         return juce::KeyboardFocusTraverser::getDefaultComponent (parent);

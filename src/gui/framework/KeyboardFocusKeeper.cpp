@@ -12,10 +12,15 @@ KeyboardFocusKeeper::~KeyboardFocusKeeper()
     editor.removeMouseListener (this);
 }
 
+bool KeyboardFocusKeeper::canTakeKeysIn (const juce::Component& within, juce::Component* control)
+{
+    return control != nullptr && within.isParentOf (control) && control->isShowing() && control->isEnabled()
+           && control->getWantsKeyboardFocus();
+}
+
 bool KeyboardFocusKeeper::canTakeKeys (juce::Component* component) const
 {
-    return component != nullptr && editor.isParentOf (component) && component->isShowing() && component->isEnabled()
-           && component->getWantsKeyboardFocus();
+    return canTakeKeysIn (editor, component);
 }
 
 bool KeyboardFocusKeeper::isInOpenMenu (juce::Component& component) const

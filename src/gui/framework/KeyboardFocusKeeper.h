@@ -38,6 +38,9 @@ public:
     // (a control that never takes it on a click, a row of an open menu).
     juce::Component* keyTargetOfClickOn (juce::Component& clicked) const;
 
+    // Whether a control inside `within` could take the keys now: shown, enabled and wanting them.
+    static bool canTakeKeysIn (const juce::Component& within, juce::Component* control);
+
 private:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
