@@ -17,8 +17,8 @@ bool isParameterValue (const juce::ValueTree& tree, const juce::Identifier& prop
 bool editsPreset (const juce::ValueTree& tree, const juce::Identifier& property);
 
 // The musical setting and the instance's own stored settings, the user's tempo, sync and accents
-// included. Not the host's tempo, the window's look and size, the device's MPE and bend settings
-// (a restored project keeps the machine's), the stamps and the "dirty" mark (it only follows
-// other changes), nor anything of a parameter's entry: the host sees parameters itself.
+// included, and the MPE Mode and bend ranges, which a project brings back with it. Not the host's
+// tempo, the window's look and size, the stamps and the "dirty" mark (it only follows other
+// changes), nor anything of a parameter's entry: the host sees parameters itself.
 bool editsHostState (const juce::ValueTree& tree, const juce::Identifier& property);
 } // namespace StateEdits

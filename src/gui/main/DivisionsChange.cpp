@@ -1,6 +1,5 @@
 #include "DivisionsChange.h"
 
-#include "music/ClavePattern.h"
 #include "music/NumberText.h"
 
 #include <cmath>

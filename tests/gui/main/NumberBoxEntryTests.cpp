@@ -1,6 +1,7 @@
 // The number boxes of the live window typed into as a user does: a click opens the box, the
 // keys type, Return commits. Text that is no number keeps the value; numbers clamp to the range.
 #include "LiveWindowTest.h"
+#include "support/SliderTextBox.h"
 #include "music/Identifiers.h"
 
 namespace
@@ -8,14 +9,6 @@ namespace
 class NumberBoxEntry : public LiveWindowTest
 {
 protected:
-    static juce::Label* textBoxOf (juce::Slider& slider)
-    {
-        for (auto* child : slider.getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child))
-                return label;
-        return nullptr;
-    }
-
     struct Case
     {
         const char* typed;

@@ -3,6 +3,7 @@
 #include "gui/panels/CorvalinControls.h"
 #include "gui/panels/KeyboardRangeComponent.h"
 #include "gui/panels/MelodyControls.h"
+#include "support/SliderTextBox.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +67,6 @@ TEST_F (ControlPanelAccessibilityTest, GroupsCarryTheirStatusTextsAndThumbsTheir
 
 namespace
 {
-juce::Label* textBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-    return nullptr;
-}
-
 // Assistive technology's "show menu" on a thumb opens the slider's text box for typing only
 // where the box takes typing: the keyboard range's box only shows the range.
 TEST_F (ControlPanelAccessibilityTest, ShowMenuOnAThumbOpensOnlyATextBoxThatTakesTyping)

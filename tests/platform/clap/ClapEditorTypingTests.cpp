@@ -2,6 +2,7 @@
 // click-to-focus window manager and on a bare display: each click, key and Return lands where
 // the musician put it, however the window manager moves the X focus around a click.
 #include "EmbeddedEditorFixture.h"
+#include "support/SliderTextBox.h"
 
 #include "gui/main/CustomClaveDialog.h"
 #include "gui/main/SavePresetDialog.h"
@@ -64,13 +65,6 @@ private:
     _XDisplay* display;
 };
 
-juce::Label* textBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-    return nullptr;
-}
 } // namespace
 
 class EmbeddedEditorTypingBase : public EmbeddedEditorUnderWindowManager
