@@ -4,6 +4,7 @@
 #include "processor/ScopedPresetLoad.h"
 
 #include <gtest/gtest.h>
+#include <array>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -75,26 +76,26 @@ struct ProcessingThread
 // MPE Mode picks which bend range retunes the notes. A load that changes both while the host
 // keeps processing (a VST3 host's restore does not pause it) must hand them over as one: every
 // bend a block sends belongs to the setting before the load or to the one after it, never to
-// the new mode with the old range, nor to what a preset held on its way past the instance's own.
+// the new mode with the old range, nor to what a preset held on its way past the instance's
+// own; and a load changes the range once at most.
 TEST (MpeHandOver, NoBlockRetunesWithAModeAndARangeFromDifferentSettings)
 {
-    // Both mixtures give ranges of their own (24, 48), apart from the settings' (2, 12).
+    // Each mixture of the two settings gives a range of its own (24, 48), apart from theirs (2, 12).
     const MpeSetting off { false, 2.0, 48.0 }, on { true, 24.0, 12.0 };
-    // A preset keeps the instance's setting whatever it was saved with.
-    const MpeSetting presetOff { false, 2.0, 48.0 }, presetOn { true, 24.0, 48.0 };
 
     enum class Load { project, preset };
     struct Case
     {
         const char* what;
         Load load;
-        MpeSetting first, second;
+        MpeSetting instance, first, second; // the instance's before the loads; the documents'
         std::vector<double> allowedRanges, mixedRanges;
     };
     const Case cases[] {
-        { "projects alternating MPE Mode off and on", Load::project, off, on, { 2.0, 12.0 }, { 24.0, 48.0 } },
-        { "presets saved with other settings, into an instance with MPE Mode on", Load::preset, presetOff, presetOn,
-          { 12.0 }, { 2.0, 24.0, 48.0 } },
+        { "projects alternating MPE Mode off and on", Load::project, off, off, on, { 2.0, 12.0 }, { 24.0, 48.0 } },
+        // A preset keeps the instance's setting whatever it was saved with.
+        { "presets saved with other settings, into an instance with MPE Mode on", Load::preset,
+          { true, 2.0, 12.0 }, off, { true, 24.0, 48.0 }, { 12.0 }, { 2.0, 24.0, 48.0 } },
     };
     constexpr int loads = 400;
 
@@ -124,42 +125,43 @@ TEST (MpeHandOver, NoBlockRetunesWithAModeAndARangeFromDifferentSettings)
         }
         ASSERT_GE (key, 0);
 
-        juce::MemoryBlock firstProject, secondProject;
-        juce::ValueTree firstPreset, secondPreset;
         auto parameters = processor.parameterState.state;
-        c.first.writeTo (parameters);
-        firstProject = saveState (processor);
-        firstPreset = processor.createPresetState();
-        c.second.writeTo (parameters);
-        secondProject = saveState (processor);
-        secondPreset = processor.createPresetState();
-        if (c.load == Load::preset)
-            MpeSetting { true, 2.0, 12.0 }.writeTo (parameters);
-        else
-            c.first.writeTo (parameters);
+        std::array<juce::MemoryBlock, 2> projects;
+        std::array<juce::ValueTree, 2> presets;
+        for (size_t i = 0; i < 2; ++i)
+        {
+            (i == 0 ? c.first : c.second).writeTo (parameters);
+            projects[i] = saveState (processor);
+            presets[i] = processor.createPresetState();
+        }
+        c.instance.writeTo (parameters);
 
         ProcessingThread host (processor, key);
-        for (int i = 0; i < loads; ++i)
+        for (size_t i = 0; i < (size_t) loads; ++i)
         {
-            const bool second = i % 2 == 0;
+            const auto document = (i + 1) % 2; // the second first: the instance starts as the first
             if (c.load == Load::project)
             {
-                restoreState (processor, second ? secondProject : firstProject);
+                restoreState (processor, projects[document]);
             }
             else
             {
                 const ScopedPresetLoad pause (processor, processor.getSharedState(), "Mine");
-                processor.loadState (second ? secondPreset : firstPreset, true, processor.isInstanceSyncEnabled());
+                processor.loadState (presets[document], true, processor.isInstanceSyncEnabled());
                 processor.engine.refreshFromState();
             }
         }
         host.stop();
 
-        int mixed = 0;
+        int mixed = 0, allBends = 0;
         for (auto range : c.mixedRanges)
             mixed += host.bendsSent[(size_t) bendFor (key, range)];
+        for (auto count : host.bendsSent)
+            allBends += count;
         EXPECT_EQ (mixed, 0) << "bends of a mixed setting, in " << host.blocks << " blocks";
         for (auto range : c.allowedRanges)
             EXPECT_GT (host.bendsSent[(size_t) bendFor (key, range)], 0) << "no bend for a range of " << range;
+        // The channel's bend moves only when the range does: the first note's, then one per load at most.
+        EXPECT_LE (allBends, loads + 1);
     }
 }
