@@ -72,7 +72,9 @@ public:
     void setupSharedStateCallback();
     void refreshFromState();
     // Raised while a state or preset replaces the trees: the parameters then hold the
-    // document's values, which the engine's own frozen pitches must not overwrite.
+    // document's values, which the engine's own frozen pitches must not overwrite, and the MPE
+    // settings pass through mixtures no block may retune with: the bend range goes to the audio
+    // thread when the last load ends.
     void setStateLoadRunning (bool running);
     void updateFromSharedState();
     void updateFromParameterState();

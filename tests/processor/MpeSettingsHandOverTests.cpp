@@ -139,7 +139,7 @@ TEST (MpeHandOver, NoBlockRetunesWithAModeAndARangeFromDifferentSettings)
         ProcessingThread host (processor, key);
         for (size_t i = 0; i < (size_t) loads; ++i)
         {
-            const auto document = (i + 1) % 2; // the second first: the instance starts as the first
+            const auto document = (i + 1) % 2; // second, first, second ...: every project load changes the setting
             if (c.load == Load::project)
             {
                 restoreState (processor, projects[document]);
