@@ -283,9 +283,7 @@ void MelodyProcessor::updateFromParameterState()
         publishFrozenLoopPitches();
 
     instanceMute = parameters.instanceMute->get();
-    mpeEnabled = (bool) tree.getProperty (IDs::mpeEnabled, false);
-    pitchBendRange = (double) tree.getProperty (IDs::pitchBendRange, 2.0);
-    mpePitchBendRange = (double) tree.getProperty (IDs::mpePitchBendRange, 48.0);
+    publishBendRange();
 
     updateParameterCache();
 
@@ -386,6 +384,21 @@ void MelodyProcessor::setStateLoadRunning (bool running)
     if (running && stateLoadsRunning == 0)
         dropTransposedFrozenPitches();
     stateLoadsRunning += running ? 1 : -1;
+    if (! running && stateLoadsRunning == 0)
+        publishBendRange();
+}
+
+void MelodyProcessor::publishBendRange()
+{
+    // A load takes the tree through mixtures of the old setting and the new one (a preset
+    // replaces the instance's MPE settings, which are then written back one by one): the audio
+    // thread must retune with none of them.
+    if (stateLoadsRunning > 0)
+        return;
+
+    const auto& tree = parameterState.state;
+    const bool mpe = tree.getProperty (IDs::mpeEnabled, false);
+    bendRange.store (mpe ? APVTS::readMpeSettings (tree).pitchBendRange : APVTS::readPitchBendRange (tree));
 }
 
 void MelodyProcessor::publishFrozenLoopPitches()

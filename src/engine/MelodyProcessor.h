@@ -72,7 +72,9 @@ public:
     void setupSharedStateCallback();
     void refreshFromState();
     // Raised while a state or preset replaces the trees: the parameters then hold the
-    // document's values, which the engine's own frozen pitches must not overwrite.
+    // document's values, which the engine's own frozen pitches must not overwrite, and the MPE
+    // settings pass through mixtures no block may retune with: the bend range goes to the audio
+    // thread when the last load ends.
     void setStateLoadRunning (bool running);
     void updateFromSharedState();
     void updateFromParameterState();
@@ -173,6 +175,9 @@ private:
     void onMessageTimer();
     void disposeReturnedCommands();
     void publishFrozenLoopPitches();
+    // Stores the bend range the parameter tree's MPE settings give, except while a load runs:
+    // the load's end publishes the range it leaves.
+    void publishBendRange();
     void dropTransposedFrozenPitches(); // the loaded document's pitches win
 
     // Audio thread, block processing.
@@ -183,16 +188,17 @@ private:
     int nearestNoteInChord (int note, const std::vector<int>& chord) const;
     // `resumed`: the previous block did not follow the host (sync was off, or no play head).
     void followHost (const HostPosition& position, bool resumed);
-    void handleTransitions (juce::MidiBuffer& hostMidi);
+    void handleTransitions (juce::MidiBuffer& hostMidi, double blockBendRange);
     void endSoundingNotes (juce::MidiBuffer& hostMidi);
     void runPulses (const HostPosition* position, double sampleRate);
     void handlePulse (int offset, double pulseLengthSamples);
     void flushPendingTieOff (int upToOffset);
     void commitGeneratedMidi (juce::MidiBuffer& hostMidi);
-    void retune (juce::MidiBuffer& midi);
+    // blockBendRange: the block's one reading of bendRange, so that the stage's change check
+    // and its retuning agree.
+    void retune (juce::MidiBuffer& midi, double blockBendRange);
     void addGeneratedNoteOn (int channel, int key, int velocity, int sample);
     void addGeneratedNoteOff (int channel, int key, int sample);
-    double currentBendRange() const;
     void sendEvent (const char* name, int a, int b, int c, const juce::String& text);
     juce::String playbackModeText() const;
 
@@ -282,8 +288,12 @@ private:
     std::atomic<bool> dawSync { false };
     std::atomic<double> tempoMultiplier { 1.0 };
     std::atomic<bool> tuningEnabled { false };
-    std::atomic<bool> mpeEnabled { false };
-    std::atomic<double> pitchBendRange { 2.0 }, mpePitchBendRange { 48.0 };
+    // The channel bend range (semitones) notes are retuned with: the MPE range while MPE Mode is
+    // on, the plain one otherwise. Mode and ranges reach the audio thread as this one value, so
+    // a block never pairs one setting's mode with another's range. Message thread writes (see
+    // publishBendRange), audio thread reads once per block.
+    std::atomic<double> bendRange { 2.0 };
+    static_assert (std::atomic<double>::is_always_lock_free);
     ParameterCache cache;
     // Raised after every refresh of the cache and the fixed positions: a block hands the phrase
     // settings to the generator only when it moved (most blocks read this one word).

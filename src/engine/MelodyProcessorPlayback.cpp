@@ -1,8 +1,6 @@
 // Start and stop of internal playback.
 #include "engine/MelodyProcessor.h"
 
-#include "music/CorvalinTuning.h"
-
 void MelodyProcessor::startPlayback()
 {
     if (eventCallback)
@@ -38,7 +36,6 @@ void MelodyProcessor::stopPlayback()
     pendingLoopNoteOffDelay = 0;
     heldLoopNoteDivision = -1;
     tiedLoopNote = -1;
-    tuning.resetNoteTable();
 
     keepMelodyOnStop();
     notesToEnd = true;

@@ -62,6 +62,7 @@ void MelodyProcessor::processAtPosition (juce::AudioBuffer<float>& buffer, juce:
 {
     const BlockEngineLock lock (engineMutex);
     blockSize = buffer.getNumSamples();
+    const auto blockBendRange = bendRange.load();
 
     applyCommands();
     applyMidiTonic (midiTonic);
@@ -80,7 +81,7 @@ void MelodyProcessor::processAtPosition (juce::AudioBuffer<float>& buffer, juce:
     }
     followedHostLastBlock = followingHost;
 
-    handleTransitions (hostMidi);
+    handleTransitions (hostMidi, blockBendRange);
 
     if (playing.load())
     {
@@ -93,31 +94,22 @@ void MelodyProcessor::processAtPosition (juce::AudioBuffer<float>& buffer, juce:
     if (! hostMidi.isEmpty())
         outputMidi.addEvents (hostMidi, 0, blockSize, 0);
 
-    retune (hostMidi);
+    retune (hostMidi, blockBendRange);
 }
 
 void MelodyProcessor::processTuningOnly (juce::MidiBuffer& hostMidi)
 {
     const BlockEngineLock lock (engineMutex);
-    retune (hostMidi);
+    retune (hostMidi, bendRange.load());
 }
 
-void MelodyProcessor::retune (juce::MidiBuffer& midi)
+void MelodyProcessor::retune (juce::MidiBuffer& midi, double blockBendRange)
 {
     if (tuning.outputMode == 0)
     {
         const bool active = tuningEnabled.load() && ! instanceMute.load();
-        tuningStage.process (midi, active, currentBendRange());
+        tuningStage.process (midi, active, blockBendRange);
     }
-}
-
-double MelodyProcessor::currentBendRange() const
-{
-    const bool mpe = mpeEnabled.load();
-    const auto range = mpe ? mpePitchBendRange.load() : pitchBendRange.load();
-    if (std::isfinite (range) && range > 0.0)
-        return range;
-    return mpe ? 48.0 : 2.0;
 }
 
 //==============================================================================
@@ -370,7 +362,7 @@ void MelodyProcessor::followHost (const HostPosition& position, bool resumed)
     }
 }
 
-void MelodyProcessor::handleTransitions (juce::MidiBuffer& hostMidi)
+void MelodyProcessor::handleTransitions (juce::MidiBuffer& hostMidi, double blockBendRange)
 {
     bool end = std::exchange (notesToEnd, false);
     if (endNotesRequested.exchange (false))
@@ -394,7 +386,7 @@ void MelodyProcessor::handleTransitions (juce::MidiBuffer& hostMidi)
         end = true;
 
     if (tuning.outputMode == 0
-        && tuningStage.configurationChanged (tuningEnabled.load() && ! muted, currentBendRange()))
+        && tuningStage.configurationChanged (tuningEnabled.load() && ! muted, blockBendRange))
         end = true;
 
     if (end)

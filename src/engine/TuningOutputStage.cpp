@@ -40,8 +40,6 @@ void TuningOutputStage::process (juce::MidiBuffer& midi, bool active, double ben
     {
         if (! tuning.enabled.load())
             active = false;
-        else
-            tuning.pitchBendRange = bendRange;
         range = bendRange;
     }
 
@@ -60,7 +58,6 @@ void TuningOutputStage::process (juce::MidiBuffer& midi, bool active, double ben
     {
         for (int channel = 1; channel <= 16; ++channel)
             out.addEvent (juce::MidiMessage::controllerEvent (channel, 123, 0), 0);
-        tuning.resetNoteTable();
     }
 
     for (const auto metadata : midi)
@@ -79,7 +76,6 @@ void TuningOutputStage::process (juce::MidiBuffer& midi, bool active, double ben
         }
         else if (message.isControllerOfType (123))
         {
-            tuning.resetNoteTable();
             out.addEvent (message, sample);
 
             // Every note of the channel has ended: none of them gets a note-off to map back, and

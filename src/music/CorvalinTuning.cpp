@@ -59,7 +59,6 @@ NoteAndPitchBend TuningTable::getNoteAndPitchBend (int note, double pitchBendRan
 CorvalinTuning::CorvalinTuning()
 {
     lastPitchBend.fill (8192);
-    resetNoteTable();
     outputBuffer.ensureSize (8192);
     store (copies[0], latest);
     store (copies[1], latest);
@@ -113,17 +112,6 @@ TuningTable CorvalinTuning::getTable() const
         if (sequence.load (std::memory_order_relaxed) == seq)
             return table;
     }
-}
-
-NoteAndPitchBend CorvalinTuning::getNoteAndPitchBend (int note) const
-{
-    return getTable().getNoteAndPitchBend (note, pitchBendRange);
-}
-
-void CorvalinTuning::resetNoteTable()
-{
-    for (auto& row : noteTable)
-        row.fill (-1);
 }
 
 void CorvalinTuning::publish (const TuningTable& table)

@@ -3,7 +3,6 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
 #include <atomic>
-#include <memory>
 
 // A MIDI note to send and the 14-bit channel pitch bend (8192 = none) that retunes it.
 struct NoteAndPitchBend
@@ -51,7 +50,6 @@ public:
     juce::String getPresetName() const { return presetName; }
 
     bool isStandard() const { return getTable().isStandard(); }
-    NoteAndPitchBend getNoteAndPitchBend (int note) const;
 
     // Message thread raises it when tuning or MPE is switched off; the audio thread takes it
     // with one exchange and silences every channel.
@@ -67,22 +65,8 @@ public:
     // Audio thread only (output stage): last bend sent or passed through per MIDI channel.
     std::array<int, 16> lastPitchBend {};
 
-    // Audio thread only: the output stage sets it before it converts a block's notes.
-    double pitchBendRange = 2.0;
-
     // Audio thread only: the output stage's working buffer, swapped with the block's buffer.
     juce::MidiBuffer outputBuffer;
-
-    // Room for MPE member-channel output, which nothing enables yet. Audio thread only.
-    bool mpeEnabled = false;
-    bool mpeUpperZone = false;
-    int mpeMemberChannels = 15;
-    int nextMemberChannel = 2;
-    std::unique_ptr<juce::MPEChannelAssigner> channelAssigner;
-    // Row 0 by input note: member channel it was sent on. Row c (1-16) by output note: the
-    // input note sounding there. -1 = free.
-    std::array<std::array<int, 128>, 17> noteTable;
-    void resetNoteTable();
 
 private:
     struct PublishedTable

@@ -53,14 +53,10 @@ TEST (CorvalinTuning, InitialState)
     EXPECT_TRUE (tuning.enabled.load());
     EXPECT_FALSE (tuning.resetPending.load());
     EXPECT_EQ (tuning.getTonic(), 0);
-    EXPECT_EQ (tuning.pitchBendRange, 2.0);
     EXPECT_EQ (tuning.outputMode.load(), 0);
     EXPECT_TRUE (tuning.getPresetName().isEmpty());
     for (auto bend : tuning.lastPitchBend)
         EXPECT_EQ (bend, 8192);
-    for (const auto& row : tuning.noteTable)
-        for (auto entry : row)
-            ASSERT_EQ (entry, -1);
 }
 
 TEST (CorvalinTuning, Conversions)
@@ -92,9 +88,8 @@ TEST (CorvalinTuning, Conversions)
         if (c.preset != nullptr)
             tuning.setCents (centsOf (c.preset), c.preset);
         tuning.setTonic (c.tonic);
-        tuning.pitchBendRange = c.bendRange;
 
-        const auto result = tuning.getNoteAndPitchBend (c.note);
+        const auto result = tuning.getTable().getNoteAndPitchBend (c.note, c.bendRange);
         EXPECT_EQ (result.note, c.expectedNote) << (c.preset ? c.preset : "12-TET") << " note " << c.note;
         EXPECT_EQ (result.pitchBend, c.expectedBend) << (c.preset ? c.preset : "12-TET") << " note " << c.note;
     }
@@ -108,7 +103,7 @@ TEST (CorvalinTuning, NearlyEqualTemperamentIsStandard)
     cents[9] -= 0.05;
     tuning.setCents (cents, "almost");
     EXPECT_TRUE (tuning.isStandard());
-    EXPECT_EQ (tuning.getNoteAndPitchBend (64).pitchBend, 8192);
+    EXPECT_EQ (tuning.getTable().getNoteAndPitchBend (64, 2.0).pitchBend, 8192);
 
     cents[4] += 0.01;
     tuning.setCents (cents, "off");
@@ -122,10 +117,9 @@ TEST (CorvalinTuning, NeverProducesOutOfRangeValues)
 
     for (double range : { 2.0, 48.0, 0.0, -1.0, std::numeric_limits<double>::quiet_NaN() })
     {
-        tuning.pitchBendRange = range;
         for (int note : { std::numeric_limits<int>::min(), -1000, -1, 0, 64, 127, 128, 5000, std::numeric_limits<int>::max() })
         {
-            const auto r = tuning.getNoteAndPitchBend (note);
+            const auto r = tuning.getTable().getNoteAndPitchBend (note, range);
             EXPECT_TRUE (r.note >= 0 && r.note <= 127) << note << " " << range;
             EXPECT_TRUE (r.pitchBend >= 0 && r.pitchBend <= 16383) << note << " " << range;
         }
@@ -135,10 +129,9 @@ TEST (CorvalinTuning, NeverProducesOutOfRangeValues)
     auto cents = centsOf ("Harmonic");
     cents[4] = std::numeric_limits<double>::quiet_NaN();
     tuning.setCents (cents, "broken");
-    tuning.pitchBendRange = 2.0;
     EXPECT_EQ (tuning.getCents()[4], 400.0);
-    EXPECT_EQ (tuning.getNoteAndPitchBend (64).pitchBend, 8192);
-    EXPECT_EQ (tuning.getNoteAndPitchBend (70).pitchBend, 6914);
+    EXPECT_EQ (tuning.getTable().getNoteAndPitchBend (64, 2.0).pitchBend, 8192);
+    EXPECT_EQ (tuning.getTable().getNoteAndPitchBend (70, 2.0).pitchBend, 6914);
 }
 
 TEST (CorvalinTuning, PublishingKeepsNameTonicAndCentsTogether)
