@@ -8,6 +8,7 @@
 #include "ClapStateText.h"
 #include "../../platform/clap/X11Desktop.h"
 
+#include <chrono>
 #include <regex>
 #include <string>
 #include <vector>
@@ -84,15 +85,19 @@ protected:
         pumpMainThread (instance, 250);
     }
 
-    // Within a musician's pause after a click the X focus is in the editor's window, for a while:
-    // the window manager's focus moves around the click are over.
+    // Within a musician's pause after a click the X focus is in the editor's window, and stays
+    // there a while: the window manager's focus moves around the click are over.
     void settleInEditor()
     {
+        using Clock = std::chrono::steady_clock;
         desktop.windowManagerCaughtUp();
-        int steady = 0;
+        Clock::time_point since {};
         EXPECT_TRUE (pumpUntil (instance, [&] {
-            steady = desktop.focusIsIn (editorWindow) ? steady + 1 : 0;
-            return steady >= 10;
+            if (! desktop.focusIsIn (editorWindow))
+                since = {};
+            else if (since == Clock::time_point {})
+                since = Clock::now();
+            return since != Clock::time_point {} && Clock::now() - since >= std::chrono::milliseconds (100);
         }, X11Desktop::musiciansPause)) << "a pause after the click, " << desktop.describeFocus (editorWindow);
     }
 

@@ -10,6 +10,7 @@
 #include "gui/panels/harmony/SaveHarmonyPresetDialog.h"
 #include "music/Identifiers.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -50,11 +51,15 @@ protected:
     // within the pause: the keys typed next would go astray otherwise.
     testing::AssertionResult settleWindow()
     {
+        using Clock = std::chrono::steady_clock;
         desktop.windowManagerCaughtUp();
-        int steady = 0;
+        Clock::time_point since {};
         if (pumpUntil ([&] {
-                steady = desktop.focusIsIn (editorWindow()) ? steady + 1 : 0;
-                return steady >= 30;
+                if (! desktop.focusIsIn (editorWindow()))
+                    since = {};
+                else if (since == Clock::time_point {})
+                    since = Clock::now();
+                return since != Clock::time_point {} && Clock::now() - since >= std::chrono::milliseconds (300);
             }, musiciansPause))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the X focus did not stay in the editor's window; " << describeFocus();

@@ -164,30 +164,49 @@ protected:
     }
 
     // The keys are with the component, and the X focus in the editor's window, within a
-    // musician's pause and for a while: the window manager's focus moves around a click, and
-    // the editor's answers to them (which the window manager may answer in turn), are over by
-    // then. Fails when they are not: the musician's next key would go astray.
+    // musician's pause after the step, and stay there: the window manager's focus moves around a
+    // click, and the editor's answers to them (which the window manager may answer in turn), are
+    // over by then. Fails when they are not: the musician's next key would go astray.
     bool settleOn (juce::Component& component)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (musiciansPause);
-        const auto left = [&] {
-            return (int) std::max<std::chrono::milliseconds::rep> (
-                0, std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now()).count());
+        using Clock = std::chrono::steady_clock;
+        using std::chrono::milliseconds;
+        const auto start = Clock::now();
+        const auto there = [&] { return component.hasKeyboardFocus (false) && desktop.focusIsIn (editorWindow()); };
+        Clock::time_point firstThere {};
+        // There without a break for a while, before the deadline.
+        const auto holdsBy = [&] (Clock::time_point deadline) {
+            Clock::time_point since {};
+            const auto left = std::chrono::duration_cast<milliseconds> (deadline - Clock::now()).count();
+            return pumpUntil ([&] {
+                if (! there())
+                {
+                    since = {};
+                    return false;
+                }
+                if (since == Clock::time_point {})
+                    since = Clock::now();
+                if (firstThere == Clock::time_point {})
+                    firstThere = since;
+                return Clock::now() - since >= milliseconds (100);
+            }, (int) std::max<decltype (left)> (left, 0));
         };
-        bool settled = false;
-        for (int pass = 0; pass < 2; ++pass)
+        desktop.windowManagerCaughtUp();
+        auto settled = holdsBy (start + milliseconds (musiciansPause));
+        if (settled)
         {
             desktop.windowManagerCaughtUp();
-            int steady = 0;
-            settled = pumpUntil ([&] {
-                const auto there = component.hasKeyboardFocus (false) && desktop.focusIsIn (editorWindow());
-                steady = there ? steady + 1 : 0;
-                return steady >= 10;
-            }, left());
+            settled = holdsBy (std::max (start + milliseconds (musiciansPause), Clock::now() + milliseconds (200)));
         }
         if (! settled)
             ADD_FAILURE() << "a pause after the step the keys are not with the " << typeid (component).name() << " \""
-                          << component.getTitle() << "\"; " << describeFocus();
+                          << component.getTitle() << "\" ("
+                          << (firstThere == Clock::time_point {}
+                                  ? std::string ("never there")
+                                  : "first there after "
+                                        + std::to_string (std::chrono::duration_cast<milliseconds> (firstThere - start).count())
+                                        + " ms, not for long")
+                          << "); " << describeFocus();
         return settled;
     }
 
