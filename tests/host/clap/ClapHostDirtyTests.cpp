@@ -4,16 +4,11 @@
 #include "ClapStateText.h"
 #include "ClapTestHost.h"
 
-#include "BareHostWindow.h"
+#include "../../platform/clap/X11Desktop.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-
-#include <chrono>
 #include <functional>
 #include <regex>
-#include <unistd.h>
+#include <string>
 
 namespace
 {
@@ -24,48 +19,6 @@ namespace
 constexpr int gridCellX = 403, gridCellY = 252;
 constexpr int tonicX = 260, tonicY = 82, tonicBottom = 93;
 constexpr int listEntryHeight = 20;
-
-// The host's window on the test display, at the screen's top-left corner (a bare Xvfb has no
-// window manager to move it). The window-manager atoms a toolkit only looks up are created
-// first, as a desktop would have them.
-struct HostWindow : BareHostWindow
-{
-    // The plug-in's window inside ours, once it shows.
-    bool editorShows() const
-    {
-        for (auto child : childWindows())
-        {
-            XWindowAttributes attributes {};
-            if (XGetWindowAttributes (display, child, &attributes) != 0 && attributes.map_state == IsViewable)
-                return true;
-        }
-        return false;
-    }
-
-    // The screen's pixels in an area, to see the plug-in paint something there.
-    std::vector<unsigned long> pixels (int x, int y, int width, int height) const
-    {
-        std::vector<unsigned long> result;
-        auto* image = XGetImage (display, DefaultRootWindow (display), x, y, (unsigned int) width, (unsigned int) height, AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return result;
-        for (int row = 0; row < height; ++row)
-            for (int column = 0; column < width; ++column)
-                result.push_back (XGetPixel (image, column, row));
-        XDestroyImage (image);
-        return result;
-    }
-
-    // A real click, through the X server, at a point of the screen.
-    void click (int x, int y) const
-    {
-        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
-        XTestFakeButtonEvent (display, 1, True, CurrentTime);
-        XTestFakeButtonEvent (display, 1, False, CurrentTime);
-        XSync (display, False);
-    }
-
-};
 
 std::string savedXml (ClapInstance& instance)
 {
@@ -87,10 +40,11 @@ void pumpForAWhile (ClapInstance& instance) { pumpMainThread (instance, 600); }
 
 TEST (ClapHostDirty, EditsInTheEditorMarkTheStateDirtyAndAHostLoadDoesNot)
 {
-    HostWindow hostWindow;
-    ASSERT_NE (hostWindow.display, nullptr) << "needs an X display (run under xvfb-run)";
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    ASSERT_TRUE (XTestQueryExtension (hostWindow.display, &eventBase, &errorBase, &major, &minor)) << "needs the X test extension";
+    // A host's window on a bare display: nothing moves the X focus but the plug-in.
+    X11Desktop desktop (false);
+    ASSERT_TRUE (desktop.problem().empty()) << desktop.problem();
+    const auto hostWindow = desktop.createHostWindow (900, 720);
+    ASSERT_NE (hostWindow, 0u) << desktop.problem();
 
     ClapModule module;
     ClapHost host;
@@ -109,15 +63,25 @@ TEST (ClapHostDirty, EditsInTheEditorMarkTheStateDirtyAndAHostLoadDoesNot)
     ASSERT_TRUE (gui->create (instance.plugin, CLAP_WINDOW_API_X11, false));
     clap_window window {};
     window.api = CLAP_WINDOW_API_X11;
-    window.x11 = hostWindow.window;
+    window.x11 = hostWindow;
     ASSERT_TRUE (gui->set_parent (instance.plugin, &window));
     ASSERT_TRUE (gui->show (instance.plugin));
-    ASSERT_TRUE (pumpUntil (instance, [&] { return hostWindow.editorShows(); }));
+    unsigned long editorWindow = 0;
+    ASSERT_TRUE (pumpUntil (instance, [&] { return (editorWindow = desktop.firstChildOf (hostWindow)) != 0; }))
+        << "the editor made no window in the host's";
     pumpForAWhile (instance);
     EXPECT_EQ (host.dirtyMarks, 0) << "opening the editor is no edit";
 
+    int originX = 0, originY = 0; // the editor sits at the host window's corner
+    desktop.originOf (hostWindow, originX, originY);
+    const auto click = [&] (int x, int y, const char* what) {
+        const auto delivery = desktop.clickInto (editorWindow, originX + x, originY + y,
+                                                 [&] { pumpMainThread (instance, 10); });
+        EXPECT_TRUE (delivery.reached) << what << " did not reach the editor: " << delivery.account;
+    };
+
     // A grid cell.
-    hostWindow.click (gridCellX, gridCellY);
+    click (gridCellX, gridCellY, "the click on a grid cell");
     EXPECT_TRUE (pumpUntil (instance, [&] { return host.dirtyMarks > 0; })) << "a click on a grid cell told the host nothing";
     const auto afterCell = savedXml (instance);
     EXPECT_NE (sharedAttribute (afterCell, "cellStates"), sharedAttribute (xmlBefore, "cellStates"))
@@ -126,22 +90,22 @@ TEST (ClapHostDirty, EditsInTheEditorMarkTheStateDirtyAndAHostLoadDoesNot)
     // The tonic, picked from the selector's list.
     pumpForAWhile (instance);
     const auto marksBeforeTonic = host.dirtyMarks;
-    const auto belowTonic = [&] { return hostWindow.pixels (tonicX - 10, tonicBottom + 10, 20, 6 * listEntryHeight); };
+    const auto belowTonic = [&] {
+        return desktop.pixels (originX + tonicX - 10, originY + tonicBottom + 10, 20, 6 * listEntryHeight);
+    };
     const auto closed = belowTonic();
-    // A menu takes no pick in its first moments: a click that came too early leaves it open.
-    auto toldTheHost = false;
-    for (int attempt = 0; attempt < 10 && ! toldTheHost; ++attempt)
-    {
-        if (belowTonic() == closed)
-        {
-            hostWindow.click (tonicX, tonicY);
-            ASSERT_TRUE (pumpUntil (instance, [&] { return belowTonic() != closed; })) << "the tonic list did not open";
-        }
-        // The sixth entry: the default tonic is the first.
-        hostWindow.click (tonicX, tonicBottom + listEntryHeight * 11 / 2);
-        toldTheHost = pumpUntil (instance, [&] { return host.dirtyMarks > marksBeforeTonic; }, 500);
-    }
-    EXPECT_TRUE (toldTheHost) << "a tonic picked in the window told the host nothing";
+    click (tonicX, tonicY, "the click on the tonic selector");
+    ASSERT_TRUE (pumpUntil (instance, [&] { return belowTonic() != closed; }, X11Desktop::musiciansPause))
+        << "the tonic list did not open";
+    // A list ignores a release in its first 250 ms (the one of the click that opened it): the
+    // musician's click on an entry comes later.
+    pumpMainThread (instance, 300);
+    // The sixth entry: the default tonic is the first.
+    click (tonicX, tonicBottom + listEntryHeight * 11 / 2, "the click on the tonic list's entry");
+    EXPECT_TRUE (pumpUntil (instance, [&] { return host.dirtyMarks > marksBeforeTonic; }))
+        << "a tonic picked in the window told the host nothing";
+    EXPECT_TRUE (pumpUntil (instance, [&] { return belowTonic() == closed; }, X11Desktop::musiciansPause))
+        << "the tonic list stayed open";
     const auto afterTonic = savedXml (instance);
     EXPECT_NE (sharedAttribute (afterTonic, "tonic"), sharedAttribute (afterCell, "tonic")) << "the pick did not change the tonic";
 

@@ -8,7 +8,10 @@
 #include "ClapStateText.h"
 #include "../../platform/clap/X11Desktop.h"
 
+#include <chrono>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -19,6 +22,7 @@ struct Point
 
 // Editor coordinates at scale 1.
 constexpr Point lengthBox { 260, 138 }, tonicBox { 260, 82 }, claveBox { 405, 138 };
+constexpr int selectorHalfHeight = 11;
 constexpr Point cell (int row, int column) { return { 290 + 20 * column, 233 + 15 * row }; }
 
 class ClapFocusUnderWindowManager : public ClapPluginTest
@@ -58,33 +62,64 @@ protected:
         }
     }
 
-    // Input is sent once, and again only when the X server provably handed it to no window of
-    // the editor: input that reached the editor and did nothing is what these tests look for.
+    // Input is sent once: input that reached the editor and did nothing is what these tests look
+    // for, and input that went elsewhere (the host's window, say) is lost to the musician too.
+    void expectReached (const X11Desktop::Delivery& delivery, const std::string& what)
+    {
+        EXPECT_TRUE (delivery.reached) << what << " did not reach the editor: " << delivery.account << "; now "
+                                       << desktop.describeFocus (editorWindow);
+    }
+
     void click (Point p)
     {
-        const auto delivery = desktop.clickInto (editorWindow, origin.x + p.x, origin.y + p.y,
-                                                 [this] { pumpMainThread (instance, 10); });
-        EXPECT_TRUE (delivery.reached && delivery.reachedTimes <= 1)
-            << "a click at " << p.x << "," << p.y << " reached the editor's windows " << delivery.reachedTimes
-            << " times in " << delivery.sent << " tries: " << delivery.account;
+        expectReached (desktop.clickInto (editorWindow, origin.x + p.x, origin.y + p.y,
+                                          [this] { pumpMainThread (instance, 10); }),
+                       "a click at " + std::to_string (p.x) + "," + std::to_string (p.y));
         pumpMainThread (instance, 250);
     }
 
     void key (const char* name)
     {
-        const auto delivery = desktop.keyInto (editorWindow, name, false, [this] { pumpMainThread (instance, 10); });
-        EXPECT_TRUE (delivery.reached && delivery.reachedTimes <= 1)
-            << "the key " << name << " reached the editor's windows " << delivery.reachedTimes << " times in "
-            << delivery.sent << " tries: " << delivery.account;
+        expectReached (desktop.keyInto (editorWindow, name, [this] { pumpMainThread (instance, 10); }),
+                       std::string ("the key ") + name);
         pumpMainThread (instance, 250);
+    }
+
+    // Within a musician's pause after a click the X focus is in the editor's window, and stays
+    // there a while: the window manager's focus moves around the click are over.
+    void settleInEditor()
+    {
+        using Clock = std::chrono::steady_clock;
+        desktop.windowManagerCaughtUp();
+        Clock::time_point since {};
+        EXPECT_TRUE (pumpUntil (instance, [&] {
+            if (! desktop.focusIsIn (editorWindow))
+                since = {};
+            else if (since == Clock::time_point {})
+                since = Clock::now();
+            return since != Clock::time_point {} && Clock::now() - since >= std::chrono::milliseconds (100);
+        }, X11Desktop::musiciansPause)) << "a pause after the click, " << desktop.describeFocus (editorWindow);
+    }
+
+    // A strip of the screen below a selector, where its list opens (inside the editor's window):
+    // what the musician sees change when the list opens and change back when it closes.
+    std::vector<unsigned long> belowSelector (Point box)
+    {
+        return desktop.pixels (origin.x + box.x - 10, origin.y + box.y + selectorHalfHeight + 10, 20, 60);
     }
 
     // The selector takes the keys the way a musician gives them: its list opened and closed.
     void useSelector (Point box)
     {
+        const auto closed = belowSelector (box);
         click (box);
-        pumpMainThread (instance, 300);
+        ASSERT_TRUE (pumpUntil (instance, [&] { return belowSelector (box) != closed; }, X11Desktop::musiciansPause))
+            << "the list of the selector at " << box.x << "," << box.y << " did not open; "
+            << desktop.describeFocus (editorWindow);
         key ("Escape");
+        ASSERT_TRUE (pumpUntil (instance, [&] { return belowSelector (box) == closed; }, X11Desktop::musiciansPause))
+            << "Escape did not close the list of the selector at " << box.x << "," << box.y << "; "
+            << desktop.describeFocus (editorWindow);
     }
 
     std::string stored (const char* attribute)
@@ -119,7 +154,10 @@ TEST_F (ClapFocusUnderWindowManager, SelectorsUsedBeforeNeverTakeTheGridsKeys)
     {
         SCOPED_TRACE (round);
         useSelector (selectors[round]);
+        if (HasFatalFailure())
+            return;
         click (cell (round % 3, 2 + round));
+        settleInEditor();
         const auto cellsAfterClick = stored ("cellStates");
         key ("Right");
         key ("Down");

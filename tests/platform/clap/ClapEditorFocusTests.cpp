@@ -3,27 +3,26 @@
 // X focus around it.
 #include "EmbeddedEditorFixture.h"
 
+#include <gmock/gmock.h>
+
 #include "gui/main/SavePresetDialog.h"
 #include "gui/panels/harmony/HarmonyEditorDialog.h"
 #include "processor/PresetStorage.h"
 
-// The fixture sends input again only when the X server handed it to no window of the editor:
-// a click on the editor counts as reached at once, while a click on another application's
-// window, and a key while that window has the X focus, are told apart as missed.
+// The delivery check every test's input goes through: a click on the editor and a key while it
+// has the X focus count as reached; a click on another application's window, and a key while
+// that window has the X focus, do not, and say where they went.
 TEST_F (EmbeddedEditorUnderWindowManager, InputIsToldReachedOnlyWhenTheEditorsWindowGotIt)
 {
-    ASSERT_TRUE (desktop.watchesInput()) << "the X server records no input (no RECORD extension)";
     ASSERT_TRUE (desktop.windowManagerCaughtUp()) << "the window manager answers no request for frame extents";
     const auto pumpBriefly = [this] { pump (10); };
     auto& grid = main().gridContainer.grid;
     const auto cell = onScreen (grid, grid.getCellBounds (0, 3).getCentre());
     const auto onEditor = desktop.clickInto (editorWindow(), cell.x, cell.y, pumpBriefly);
     EXPECT_TRUE (onEditor.reached) << onEditor.account;
-    EXPECT_EQ (onEditor.sent, 1) << onEditor.account;
     settleOn (grid);
-    const auto right = desktop.keyInto (editorWindow(), "Right", false, pumpBriefly);
+    const auto right = desktop.keyInto (editorWindow(), "Right", pumpBriefly);
     EXPECT_TRUE (right.reached) << right.account;
-    EXPECT_EQ (right.sent, 1) << right.account;
 
     const auto other = desktop.showOtherWindow();
     ASSERT_NE (other, 0u) << desktop.problem();
@@ -31,11 +30,12 @@ TEST_F (EmbeddedEditorUnderWindowManager, InputIsToldReachedOnlyWhenTheEditorsWi
     desktop.originOf (other, x, y);
     const auto elsewhere = desktop.clickInto (editorWindow(), x + 20, y + 20, pumpBriefly);
     EXPECT_FALSE (elsewhere.reached) << elsewhere.account;
-    EXPECT_EQ (elsewhere.sent, 3) << elsewhere.account;
+    EXPECT_THAT (elsewhere.account, testing::HasSubstr ("press to another application's window")) << elsewhere.account;
     ASSERT_TRUE (pumpUntil ([&] { return desktop.focusIsIn (other); })) << describeFocus();
-    const auto keyElsewhere = desktop.keyInto (editorWindow(), "Right", false, pumpBriefly);
+    const auto keyElsewhere = desktop.keyInto (editorWindow(), "Right", pumpBriefly);
     EXPECT_FALSE (keyElsewhere.reached) << keyElsewhere.account;
-    EXPECT_EQ (keyElsewhere.sent, 3) << keyElsewhere.account;
+    EXPECT_THAT (keyElsewhere.account, testing::HasSubstr ("X focus was on another application's window"))
+        << keyElsewhere.account;
 }
 
 // The keys after a click on a cell move the grid's cursor; the selectors used before keep what

@@ -10,74 +10,15 @@
 #include "gui/panels/harmony/SaveHarmonyPresetDialog.h"
 #include "music/Identifiers.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <tuple>
-
-namespace
-{
-// Xlib and XTest, declared by hand: their headers' macros clash with JUCE's.
-extern "C"
-{
-    struct _XDisplay;
-    _XDisplay* XOpenDisplay (const char*);
-    int XCloseDisplay (_XDisplay*);
-    unsigned long XStringToKeysym (const char*);
-    unsigned char XKeysymToKeycode (_XDisplay*, unsigned long);
-    int XTestFakeKeyEvent (_XDisplay*, unsigned int, int, unsigned long);
-    int XTestFakeButtonEvent (_XDisplay*, unsigned int, int, unsigned long);
-    int XSync (_XDisplay*, int);
-}
-
-// The input the desktop does not send: Ctrl with a key, and a button held down for a while.
-class MoreInput
-{
-public:
-    MoreInput() : display (XOpenDisplay (nullptr)) {}
-    ~MoreInput()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
-    MoreInput (const MoreInput&) = delete;
-    MoreInput& operator= (const MoreInput&) = delete;
-
-    void controlKey (const char* keysymName)
-    {
-        const auto control = XKeysymToKeycode (display, XStringToKeysym ("Control_L"));
-        const auto code = XKeysymToKeycode (display, XStringToKeysym (keysymName));
-        XTestFakeKeyEvent (display, control, 1, 0);
-        XTestFakeKeyEvent (display, code, 1, 0);
-        XTestFakeKeyEvent (display, code, 0, 0);
-        XTestFakeKeyEvent (display, control, 0, 0);
-        XSync (display, 0);
-    }
-
-    void button (bool down)
-    {
-        XTestFakeButtonEvent (display, 1, down ? 1 : 0, 0);
-        XSync (display, 0);
-    }
-
-    bool works() const { return display != nullptr; }
-
-private:
-    _XDisplay* display;
-};
-
-} // namespace
 
 class EmbeddedEditorTypingBase : public EmbeddedEditorUnderWindowManager
 {
 protected:
     using EmbeddedEditorUnderWindowManager::EmbeddedEditorUnderWindowManager;
-
-    void SetUp() override
-    {
-        EmbeddedEditorUnderWindowManager::SetUp();
-        if (! IsSkipped())
-            ASSERT_TRUE (input.works());
-    }
 
     // A click as a hand makes it: the button stays down a moment, long enough for the window
     // manager to move the X focus while it is held; with somewhere else to go, a drag there.
@@ -87,38 +28,42 @@ protected:
         const auto point = onScreen (component, position);
         desktop.moveTo (point.x, point.y);
         pump (50);
-        // The window manager is done with what came before (the focus moves of the last click
-        // and Return), so the press meets the window as the musician's would after a pause.
-        desktop.windowManagerCaughtUp();
-        input.button (true);
         // Held a moment, but released well before JUCE takes a press for a long one (300 ms),
         // after which a box opens no editor: counted from the press, not from when the editor
         // heard of it, which a loaded machine delays.
-        pump (150);
-        if (dragTo)
-        {
-            const auto end = onScreen (component, *dragTo);
-            desktop.moveTo (end.x, end.y);
-            pump (100);
-        }
-        input.button (false);
+        const auto whileHeld = [&] {
+            pump (150);
+            if (dragTo)
+            {
+                const auto end = onScreen (component, *dragTo);
+                desktop.moveTo (end.x, end.y);
+                pump (100);
+            }
+        };
+        reached (desktop.holdInto (editorWindow(), point.x, point.y, whileHeld, [this] { pump (10); }),
+                 "a held click at " + std::to_string (point.x) + "," + std::to_string (point.y));
         pumpUntil ([&] { return ! isDown(); }, 2000);
         pump (100);
     }
 
-    // The musician pauses between steps: the window manager is done with the last click and the
-    // X focus has stayed in the editor's window a while.
-    void settleWindow()
+    // The musician pauses between steps: the window manager is done with the last click and
+    // Return, and the X focus has stayed in the editor's window a while. It has to be there
+    // within the pause: the keys typed next would go astray otherwise.
+    testing::AssertionResult settleWindow()
     {
-        const auto window = (unsigned long) editor()->getWindowHandle();
-        int steady = 0;
-        pumpUntil ([&] {
-            steady = desktop.focusIsIn (window) ? steady + 1 : 0;
-            return steady >= 30;
-        }, 3000);
+        using Clock = std::chrono::steady_clock;
+        desktop.windowManagerCaughtUp();
+        Clock::time_point since {};
+        if (pumpUntil ([&] {
+                if (! desktop.focusIsIn (editorWindow()))
+                    since = {};
+                else if (since == Clock::time_point {})
+                    since = Clock::now();
+                return since != Clock::time_point {} && Clock::now() - since >= std::chrono::milliseconds (300);
+            }, musiciansPause))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the X focus did not stay in the editor's window; " << describeFocus();
     }
-
-    MoreInput input;
 };
 
 namespace
@@ -177,19 +122,25 @@ protected:
         auto* box = textBoxOf (slider);
         if (box == nullptr)
             return testing::AssertionFailure() << "the slider shows no text box";
-        settleWindow();
+        if (auto settled = settleWindow(); ! settled)
+            return settled;
         if (quickClick)
             click (*box);
         else
             handClick (*box, box->getLocalBounds().toFloat().getCentre());
+        if (HasFailure())
+            return testing::AssertionFailure() << "stopped at the failure above";
         if (! pumpUntil ([&] { return box->getCurrentTextEditor() != nullptr; }))
             return testing::AssertionFailure() << "the click opened no editor; " << describeFocus();
-        settleOn (*box->getCurrentTextEditor());
+        if (! settleOn (*box->getCurrentTextEditor()))
+            return testing::AssertionFailure() << "the box's editor did not keep the keys";
 
-        input.controlKey ("a");
+        key ("a", X11Desktop::control);
         pump (100);
         type (typed);
         key ("Return");
+        if (HasFailure())
+            return testing::AssertionFailure() << "stopped at the failure above";
         if (! pumpUntil (landed, 3000))
             return testing::AssertionFailure() << "\"" << typed << "\" did not land; " << describeFocus();
         if (box->getCurrentTextEditor() != nullptr)

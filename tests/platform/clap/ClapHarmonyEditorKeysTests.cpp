@@ -46,7 +46,8 @@ protected:
         const auto before = keyboard.selectedNotes.count (key);
         const auto box = keyboard.getKeyBounds (key);
         click (keyboard, juce::Point<float> (box.getCentreX(), box.getBottom() - 6.0f));
-        pumpUntil ([&] { return keyboard.selectedNotes.count (key) != before; });
+        EXPECT_TRUE (pumpUntil ([&] { return keyboard.selectedNotes.count (key) != before; }))
+            << "the click did not toggle the key " << key << "; " << describeFocus();
         settleOn (keyboard);
     }
 
@@ -98,7 +99,8 @@ TEST_P (HarmonyEditorKeys, ReturnPressesCloseAfterEveryKindOfClick)
             auto& toggle = dialog->getMidiInputToggle();
             const auto before = toggle.getToggleState();
             click (toggle);
-            pumpUntil ([&] { return toggle.getToggleState() != before; });
+            EXPECT_TRUE (pumpUntil ([&] { return toggle.getToggleState() != before; }))
+                << "the click did not switch MIDI input; " << describeFocus();
             settleOn (keyboard);
         }
 

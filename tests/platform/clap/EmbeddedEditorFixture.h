@@ -12,7 +12,9 @@
 #include "platform/clap/ClapPluginInstance.h"
 #include "processor/CorvalinAudioProcessor.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -79,28 +81,33 @@ protected:
         return { x + juce::roundToInt (inEditor.x), y + juce::roundToInt (inEditor.y) };
     }
 
-    // A click at a point of a component, once: sent again only when the X server provably handed
-    // it to no window of the editor (a window manager still busy with the last click on a
-    // loaded machine). One that reached the editor and did nothing is the test's to find.
+    static constexpr int musiciansPause = X11Desktop::musiciansPause;
+
+    // Input is sent once and never again. Input that went to another window than the editor's
+    // (the host's, which a real host would act on) is lost to the musician and fails here; input
+    // that reached the editor and did nothing is the test's to find.
+    bool reached (const X11Desktop::Delivery& delivery, const std::string& what)
+    {
+        if (! delivery.reached)
+            ADD_FAILURE() << what << " did not reach the editor: " << delivery.account << "; " << describeFocus();
+        return delivery.reached;
+    }
+
+    // A click at a point of a component.
     void click (juce::Component& component, std::optional<juce::Point<float>> position = {})
     {
         const auto point = onScreen (component, position.value_or (component.getLocalBounds().toFloat().getCentre()));
-        const auto delivery = desktop.clickInto (editorWindow(), point.x, point.y, [this] { pump (10); });
-        if (! delivery.reached || delivery.reachedTimes > 1)
-            ADD_FAILURE() << "a click at " << point.x << "," << point.y << " reached the editor's windows "
-                          << delivery.reachedTimes << " times in " << delivery.sent << " tries: " << delivery.account
-                          << "; " << describeFocus();
+        reached (desktop.clickInto (editorWindow(), point.x, point.y, [this] { pump (10); }),
+                 "a click at " + std::to_string (point.x) + "," + std::to_string (point.y));
         desktop.windowManagerCaughtUp();
         pump (150); // the X server and the editor have their turn too
     }
 
-    // A key, once, as for a click.
-    void key (const char* name, bool shift = false)
+    // A key, with modifiers held around it (X11Desktop::shift, X11Desktop::control).
+    void key (const char* name, unsigned modifiers = 0)
     {
-        const auto delivery = desktop.keyInto (editorWindow(), name, shift, [this] { pump (10); });
-        if (! delivery.reached || delivery.reachedTimes > 1)
-            ADD_FAILURE() << "the key " << name << " reached the editor's windows " << delivery.reachedTimes
-                          << " times in " << delivery.sent << " tries: " << delivery.account << "; " << describeFocus();
+        reached (desktop.keyInto (editorWindow(), name, [this] { pump (10); }, modifiers),
+                 std::string ("the key ") + name);
         pump (150);
     }
 
@@ -110,20 +117,20 @@ protected:
         for (const auto c : text)
         {
             const char name[] = { (char) std::tolower ((unsigned char) c), 0 };
-            key (c == ' ' ? "space" : name, std::isupper ((unsigned char) c) != 0);
+            key (c == ' ' ? "space" : name, std::isupper ((unsigned char) c) != 0 ? X11Desktop::shift : 0u);
         }
     }
 
     unsigned long editorWindow() const { return (unsigned long) editor()->getWindowHandle(); }
 
-    std::string describeFocus() const
+    // Who has the keys in the editor, and which window the X focus is on.
+    std::string describeFocus()
     {
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        const auto x = desktop.focusIsIn (editorWindow()) ? "; X focus in the editor's window"
-                                                                                      : "; X focus elsewhere";
-        return (focused == nullptr ? std::string ("nothing has the keys")
-                                   : "the keys are with a " + std::string (typeid (*focused).name()) + " \"" + focused->getTitle().toStdString() + "\"")
-               + x;
+        return (focused == nullptr ? std::string ("nothing in the editor has the keys")
+                                   : "the keys are with a " + std::string (typeid (*focused).name()) + " \""
+                                         + focused->getTitle().toStdString() + "\"")
+               + "; " + desktop.describeFocus (editorWindow());
     }
 
     // The row of the open list that shows this text.
@@ -141,7 +148,9 @@ protected:
     {
         click (box);
         ASSERT_TRUE (pumpUntil ([&] { return findMenuRow (text) != nullptr; })) << "the list did not open; " << text;
-        pump (300); // a list takes a click as a choice only once it has been open a moment
+        // A list ignores a release in its first 250 ms (the one of the click that opened it):
+        // the musician's click on a row comes later.
+        pump (300);
         click (*findMenuRow (text));
         ASSERT_TRUE (pumpUntil ([&] { return ! box.isPopupActive(); })) << "the list stayed open; " << text;
         pump (100);
@@ -154,23 +163,51 @@ protected:
         settleOn (grid);
     }
 
-    // A musician's next key comes long after the window manager's focus moves around a click
-    // have settled; on a loaded machine they take a while. Not asserted: where the keys end up
-    // is what the tests check.
-    void settleOn (juce::Component& component)
+    // The keys are with the component, and the X focus in the editor's window, within a
+    // musician's pause after the step, and stay there: the window manager's focus moves around a
+    // click, and the editor's answers to them (which the window manager may answer in turn), are
+    // over by then. Fails when they are not: the musician's next key would go astray.
+    bool settleOn (juce::Component& component)
     {
-        // The window manager's moves come first, then the editor's answers to them, which the
-        // window manager may answer in turn; then steady for a while.
-        for (int pass = 0; pass < 2; ++pass)
+        using Clock = std::chrono::steady_clock;
+        using std::chrono::milliseconds;
+        const auto start = Clock::now();
+        const auto there = [&] { return component.hasKeyboardFocus (false) && desktop.focusIsIn (editorWindow()); };
+        Clock::time_point firstThere {};
+        // There without a break for a while, before the deadline.
+        const auto holdsBy = [&] (Clock::time_point deadline) {
+            Clock::time_point since {};
+            const auto left = std::chrono::duration_cast<milliseconds> (deadline - Clock::now()).count();
+            return pumpUntil ([&] {
+                if (! there())
+                {
+                    since = {};
+                    return false;
+                }
+                if (since == Clock::time_point {})
+                    since = Clock::now();
+                if (firstThere == Clock::time_point {})
+                    firstThere = since;
+                return Clock::now() - since >= milliseconds (100);
+            }, (int) std::max<decltype (left)> (left, 0));
+        };
+        desktop.windowManagerCaughtUp();
+        auto settled = holdsBy (start + milliseconds (musiciansPause));
+        if (settled)
         {
             desktop.windowManagerCaughtUp();
-            int steady = 0;
-            pumpUntil ([&] {
-                const auto settled = component.hasKeyboardFocus (false) && desktop.focusIsIn (editorWindow());
-                steady = settled ? steady + 1 : 0;
-                return steady >= 10;
-            }, 3000);
+            settled = holdsBy (std::max (start + milliseconds (musiciansPause), Clock::now() + milliseconds (200)));
         }
+        if (! settled)
+            ADD_FAILURE() << "a pause after the step the keys are not with the " << typeid (component).name() << " \""
+                          << component.getTitle() << "\" ("
+                          << (firstThere == Clock::time_point {}
+                                  ? std::string ("never there")
+                                  : "first there after "
+                                        + std::to_string (std::chrono::duration_cast<milliseconds> (firstThere - start).count())
+                                        + " ms, not for long")
+                          << "); " << describeFocus();
+        return settled;
     }
 
     X11Desktop desktop;

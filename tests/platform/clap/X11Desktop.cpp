@@ -8,7 +8,6 @@
 #include <X11/extensions/record.h>
 #include <X11/keysym.h>
 
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -47,7 +46,11 @@ struct X11DesktopRecorder
 
 X11Desktop::X11Desktop (bool withWindowManager)
 {
-    display = XOpenDisplay (nullptr);
+    // Xvfb resets when its last client leaves (an earlier test in this process): a connection
+    // asked for meanwhile is refused.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+    while ((display = XOpenDisplay (nullptr)) == nullptr && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
     if (display == nullptr)
     {
         failure = "no X display (run under xvfb-run)";
@@ -60,6 +63,11 @@ X11Desktop::X11Desktop (bool withWindowManager)
         return;
     }
     startRecording();
+    if (recordContext == 0)
+    {
+        failure = "the X server records no input (no RECORD extension)";
+        return;
+    }
     if (! withWindowManager)
     {
         // A bare server lacks the window manager's atoms that a toolkit only looks up.
@@ -260,36 +268,18 @@ void X11Desktop::moveTo (int x, int y)
     XSync (dpy (display), False);
 }
 
-void X11Desktop::click (int x, int y, int button)
+std::vector<unsigned long> X11Desktop::pixels (int x, int y, int width, int height) const
 {
-    moveTo (x, y);
-    XTestFakeButtonEvent (dpy (display), (unsigned) button, True, CurrentTime);
-    XSync (dpy (display), False);
-    XTestFakeButtonEvent (dpy (display), (unsigned) button, False, CurrentTime);
-    XSync (dpy (display), False);
-}
-
-void X11Desktop::key (const char* keysymName, bool shift)
-{
+    std::vector<unsigned long> result;
     auto* d = dpy (display);
-    const auto code = XKeysymToKeycode (d, XStringToKeysym (keysymName));
-    const auto shiftCode = XKeysymToKeycode (d, XK_Shift_L);
-    if (shift)
-        XTestFakeKeyEvent (d, shiftCode, True, CurrentTime);
-    XTestFakeKeyEvent (d, code, True, CurrentTime);
-    XTestFakeKeyEvent (d, code, False, CurrentTime);
-    if (shift)
-        XTestFakeKeyEvent (d, shiftCode, False, CurrentTime);
-    XSync (d, False);
-}
-
-void X11Desktop::type (const std::string& text)
-{
-    for (const auto c : text)
-    {
-        const char name[] = { (char) std::tolower ((unsigned char) c), 0 };
-        key (c == ' ' ? "space" : name, std::isupper ((unsigned char) c) != 0);
-    }
+    auto* image = XGetImage (d, DefaultRootWindow (d), x, y, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return result;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            result.push_back (XGetPixel (image, column, row));
+    XDestroyImage (image);
+    return result;
 }
 
 unsigned long X11Desktop::firstChildOf (unsigned long window) const
@@ -305,7 +295,9 @@ unsigned long X11Desktop::firstChildOf (unsigned long window) const
 }
 
 // Every key and button press or release the server hands to any client is recorded, with the
-// client it went to. The records come on a connection of their own, read whenever a test asks.
+// client it went to, and every client's request to move the X focus, so a message can say who
+// put the focus where it is. The records come on a connection of their own, read whenever a
+// test asks.
 void X11Desktop::startRecording()
 {
     int major = 0, minor = 0;
@@ -319,6 +311,8 @@ void X11Desktop::startRecording()
         return;
     range->delivered_events.first = KeyPress;
     range->delivered_events.last = ButtonRelease;
+    range->core_requests.first = X_SetInputFocus;
+    range->core_requests.last = X_SetInputFocus;
     XRecordClientSpec clients = XRecordAllClients;
     recordContext = XRecordCreateContext (dpy (display), 0, &clients, 1, &range, 1);
     XFree (range);
@@ -344,10 +338,14 @@ void X11DesktopRecorder::take (XPointer closure, XRecordInterceptData* intercept
         handed.detail = event->u.u.detail;
         handed.window = event->u.keyButtonPointer.event;
         handed.client = intercepted->id_base;
-        handed.rootX = event->u.keyButtonPointer.rootX;
-        handed.rootY = event->u.keyButtonPointer.rootY;
         if (handed.type >= KeyPress && handed.type <= ButtonRelease)
             self->handedOut.push_back (handed);
+    }
+    else if (intercepted->category == XRecordFromClient && intercepted->data_len * 4 >= sizeof (xSetInputFocusReq))
+    {
+        const auto* request = reinterpret_cast<const xSetInputFocusReq*> (intercepted->data);
+        if (request->reqType == X_SetInputFocus)
+            self->focusMoves.push_back ({ intercepted->id_base, request->focus });
     }
     XRecordFreeData (intercepted);
 }
@@ -389,7 +387,53 @@ unsigned long X11Desktop::clientOf (unsigned long window)
     return base;
 }
 
-X11Desktop::Sent X11Desktop::mark (int pressType, unsigned int detail, bool isButton, int x, int y)
+// A window named for a test's message, by whose it is.
+std::string X11Desktop::nameOf (unsigned long window, unsigned long pluginClient)
+{
+    if (window == None)
+        return "no window";
+    if (window == PointerRoot)
+        return "PointerRoot (whichever window is under the pointer)";
+    std::ostringstream text;
+    const auto client = clientOf (window);
+    if (pluginClient != 0 && client == pluginClient)
+        text << "the plug-in's window";
+    else if (window == hostWindow)
+        text << "the host's own window";
+    else if (window == otherWindow)
+        text << "another application's window";
+    else if (window == DefaultRootWindow (dpy (display)))
+        text << "the root window";
+    else if (hostWindow != 0 && client == clientOf (hostWindow))
+        text << "a window of the host's";
+    else
+        text << (windowManager > 0 ? "a window of another client (the window manager's?)" : "a window of another client");
+    text << " 0x" << std::hex << window;
+    return text.str();
+}
+
+std::string X11Desktop::describeFocus (unsigned long pluginWindow)
+{
+    const auto pluginClient = clientOf (pluginWindow);
+    XSync (dpy (display), False);
+    readRecords();
+    const auto focused = focusedWindow();
+    auto text = "the X focus is on " + nameOf (focused, pluginClient);
+    // Who put it there: the last request that named it.
+    for (auto move = focusMoves.rbegin(); move != focusMoves.rend(); ++move)
+    {
+        if (move->window != focused)
+            continue;
+        const auto own = clientOf (hostWindow != 0 ? hostWindow : DefaultRootWindow (dpy (display)));
+        text += move->client == pluginClient ? ", put there by the plug-in"
+                : move->client == own        ? ", put there by the test (the host)"
+                                             : ", put there by another client (the window manager?)";
+        break;
+    }
+    return text;
+}
+
+X11Desktop::Sent X11Desktop::mark (int pressType, unsigned int detail, unsigned long pluginClient)
 {
     // Whatever is still on its way from earlier input is in before the mark.
     XSync (dpy (display), False);
@@ -398,9 +442,7 @@ X11Desktop::Sent X11Desktop::mark (int pressType, unsigned int detail, bool isBu
     sent.from = handedOut.size();
     sent.pressType = pressType;
     sent.detail = detail;
-    sent.isButton = isButton;
-    sent.x = x;
-    sent.y = y;
+    sent.focus = nameOf (focusedWindow(), pluginClient);
     sent.at = std::chrono::steady_clock::now();
     return sent;
 }
@@ -419,7 +461,7 @@ X11Desktop::Fate X11Desktop::fateOf (const Sent& sent, unsigned long client,
     for (auto i = sent.from; i < handedOut.size(); ++i)
     {
         const auto& handed = handedOut[i];
-        if (handed.detail != sent.detail || (sent.isButton && (handed.rootX != sent.x || handed.rootY != sent.y)))
+        if (handed.detail != sent.detail)
             continue;
         if (handed.type == sent.pressType)
         {
@@ -449,7 +491,6 @@ X11Desktop::Fate X11Desktop::fateOf (const Sent& sent, unsigned long client,
 
 std::string X11Desktop::describe (const Sent& sent, unsigned long client)
 {
-    const auto own = clientOf (hostWindow != 0 ? hostWindow : DefaultRootWindow (dpy (display)));
     std::ostringstream text;
     int count = 0;
     for (auto i = sent.from; i < handedOut.size(); ++i)
@@ -458,91 +499,69 @@ std::string X11Desktop::describe (const Sent& sent, unsigned long client)
         if (handed.detail != sent.detail || (handed.type != sent.pressType && handed.type != sent.pressType + 1))
             continue;
         text << (count++ == 0 ? "" : ", ") << (handed.type == sent.pressType ? "press" : "release") << " to "
-             << (handed.client == client ? "the plug-in"
-                 : handed.client == own  ? "the test (host)"
-                                         : "another client (a window manager's grab, say)")
-             << " on window 0x" << std::hex << handed.window << std::dec;
+             << nameOf (handed.window, client);
     }
     if (count == 0)
         text << "handed to no window";
+    text << "; sent while the X focus was on " << sent.focus;
     return text.str();
 }
 
-X11Desktop::Delivery X11Desktop::deliver (unsigned long window, const std::function<Sent()>& send,
-                                          const std::function<void()>& pump, const char* what)
+X11Desktop::Delivery X11Desktop::await (const Sent& sent, unsigned long client, const std::function<void()>& pump)
 {
-    Delivery delivery;
-    if (! watchesInput())
+    std::chrono::steady_clock::time_point reachedAt {};
+    auto fate = fateOf (sent, client, reachedAt);
+    while (fate == Fate::pending)
     {
-        send();
-        delivery.sent = 1;
-        delivery.reached = true; // cannot be told: taken as reached, never sent again
-        delivery.account = "not watched (the X server has no RECORD extension)";
-        return delivery;
+        pump();
+        fate = fateOf (sent, client, reachedAt);
     }
-    const auto client = clientOf (window);
-    std::size_t first = 0;
-    for (int attempt = 0; attempt < 3 && ! delivery.reached; ++attempt)
-    {
-        if (attempt > 0)
-        {
-            // Give the focus moves the miss was caught in time to settle before sending again.
-            windowManagerCaughtUp();
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (300);
-            while (std::chrono::steady_clock::now() < until)
-                pump();
-        }
-        const auto sent = send();
-        if (attempt == 0)
-            first = sent.from;
-        ++delivery.sent;
-        std::chrono::steady_clock::time_point reachedAt {};
-        auto fate = fateOf (sent, client, reachedAt);
-        while (fate == Fate::pending)
-        {
-            pump();
-            fate = fateOf (sent, client, reachedAt);
-        }
-        delivery.reached = fate == Fate::reached;
-        delivery.account += (attempt > 0 ? "; then " : "") + describe (sent, client);
-        if (delivery.reached)
-        {
-            // A miss that reached the editor after all, late, would make this input twice.
-            delivery.reachedTimes = 0;
-            for (auto i = first; i < handedOut.size(); ++i)
-                if (handedOut[i].type == sent.pressType && handedOut[i].detail == sent.detail && handedOut[i].client == client)
-                    ++delivery.reachedTimes;
-        }
-        else
-            std::fprintf (stderr, "[X11Desktop] %s reached no window of the plug-in (%s)%s\n", what,
-                          describe (sent, client).c_str(), attempt < 2 ? ": sent again" : "");
-    }
-    return delivery;
+    return { fate == Fate::reached, describe (sent, client) };
 }
 
 X11Desktop::Delivery X11Desktop::clickInto (unsigned long window, int x, int y, const std::function<void()>& pump,
                                             int button)
 {
-    return deliver (window, [&] {
-        moveTo (x, y);
-        auto sent = mark (ButtonPress, (unsigned) button, true, x, y);
-        XTestFakeButtonEvent (dpy (display), (unsigned) button, True, CurrentTime);
-        XTestFakeButtonEvent (dpy (display), (unsigned) button, False, CurrentTime);
-        XSync (dpy (display), False);
-        return sent;
-    }, pump, "a click");
+    return holdInto (window, x, y, [] {}, pump, button);
 }
 
-X11Desktop::Delivery X11Desktop::keyInto (unsigned long window, const char* keysymName, bool shift,
-                                          const std::function<void()>& pump)
+X11Desktop::Delivery X11Desktop::holdInto (unsigned long window, int x, int y, const std::function<void()>& whileHeld,
+                                           const std::function<void()>& pump, int button)
 {
-    const auto code = XKeysymToKeycode (dpy (display), XStringToKeysym (keysymName));
-    const std::string what = std::string ("the key ") + keysymName;
-    return deliver (window, [&] {
-        auto sent = mark (KeyPress, code, false);
-        key (keysymName, shift);
-        return sent;
-    }, pump, what.c_str());
+    windowManagerCaughtUp();
+    const auto client = clientOf (window);
+    moveTo (x, y);
+    const auto sent = mark (ButtonPress, (unsigned) button, client);
+    XTestFakeButtonEvent (dpy (display), (unsigned) button, True, CurrentTime);
+    XSync (dpy (display), False);
+    whileHeld();
+    XTestFakeButtonEvent (dpy (display), (unsigned) button, False, CurrentTime);
+    XSync (dpy (display), False);
+    return await (sent, client, pump);
+}
+
+X11Desktop::Delivery X11Desktop::keyInto (unsigned long window, const char* keysymName,
+                                          const std::function<void()>& pump, unsigned modifiers)
+{
+    auto* d = dpy (display);
+    const auto client = clientOf (window);
+    const auto code = XKeysymToKeycode (d, XStringToKeysym (keysymName));
+    std::vector<unsigned int> held;
+    if ((modifiers & control) != 0)
+        held.push_back (XKeysymToKeycode (d, XK_Control_L));
+    if ((modifiers & shift) != 0)
+        held.push_back (XKeysymToKeycode (d, XK_Shift_L));
+
+    // The key's own press is the one followed: the modifiers are in its state wherever theirs went.
+    const auto sent = mark (KeyPress, code, client);
+    for (const auto modifier : held)
+        XTestFakeKeyEvent (d, modifier, True, CurrentTime);
+    XTestFakeKeyEvent (d, code, True, CurrentTime);
+    XTestFakeKeyEvent (d, code, False, CurrentTime);
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
+        XTestFakeKeyEvent (d, *modifier, False, CurrentTime);
+    XSync (d, False);
+    return await (sent, client, pump);
 }
 
 // The window manager answers a request for a window's frame extents by setting a property on

@@ -24,7 +24,8 @@ public:
     X11Desktop (const X11Desktop&) = delete;
     X11Desktop& operator= (const X11Desktop&) = delete;
 
-    // Why the desktop could not be set up (no display, no openbox, no XTest); empty when it was.
+    // Why the desktop could not be set up (no display, no openbox, no XTest, no RECORD to tell
+    // where input went); empty when it was.
     const std::string& problem() const noexcept { return failure; }
 
     // A managed top-level window of that size, shown and focused by the window manager, in
@@ -43,37 +44,48 @@ public:
     unsigned long focusedWindow() const;
     bool focusIsIn (unsigned long window) const;
 
+    // Which window holds the X focus, named for a test's message: the plug-in's (the client
+    // that made `pluginWindow`), the host's, another application's, the window manager's.
+    std::string describeFocus (unsigned long pluginWindow);
+
     // Screen coordinates of a window's origin.
     void originOf (unsigned long window, int& x, int& y) const;
 
-    // Real input at screen coordinates. A key by its X keysym name ("Right", "Return", "Tab").
+    // The screen's pixels in an area, row by row: what a window shows there now.
+    std::vector<unsigned long> pixels (int x, int y, int width, int height) const;
+
+    // Moves the pointer, as a hand does before it clicks or while it drags.
     void moveTo (int x, int y);
-    void click (int x, int y, int button = 1);
-    void key (const char* keysymName, bool shift = false);
-    // Letters, digits and spaces, one key each (shifted for a capital).
-    void type (const std::string& text);
 
-    // Whether the server's hand-outs of input can be watched; without that, the ...Into calls
-    // send once and cannot tell where the input went.
-    bool watchesInput() const noexcept { return recordContext != 0; }
+    // How long a musician's pause between steps lasts at most: by its end what the last click or
+    // key did (the keys where the click put them, a list open) is there for the next.
+    static constexpr int musiciansPause = 1000; // milliseconds
 
-    // What became of a click or key sent with clickInto or keyInto.
+    // Where a click or key sent with clickInto, holdInto or keyInto went.
     struct Delivery
     {
-        bool reached = false; // a window of the client that made the target window was handed it
-        int sent = 0;         // how often it was sent: more than once only after provable misses
-        int reachedTimes = 0; // presses the client got: more than one if a miss came in late after all
-        std::string account;  // where each sending went, for a test's message
+        bool reached = false; // its press was handed to a window of the client that made the target window
+        std::string account;  // where its press and release went, and who held the X focus when it was sent
     };
 
-    // Sends a click or key and waits until the server has handed it out, calling `pump` (which
-    // runs the plug-in's main thread a moment) meanwhile. It counts as reached when the press
-    // went to any window of the client that made `window` (its menus too). Input the server
-    // handed only to other windows or to none is sent again, after the focus moves it was
-    // caught in have had time to settle; input that reached the client is never sent again,
-    // whatever it did there.
+    // Input is sent once and never again, whatever became of it: each call returns once the
+    // server has handed it out (or provably to no one), calling `pump` (which runs the plug-in's
+    // main thread a moment) meanwhile. A press counts as reached when it went to any window of
+    // the client that made `window` (its menus too).
+
+    // A quick click at screen coordinates, after the window manager has caught up with what
+    // came before (see windowManagerCaughtUp), as a musician's click comes after a pause.
     Delivery clickInto (unsigned long window, int x, int y, const std::function<void()>& pump, int button = 1);
-    Delivery keyInto (unsigned long window, const char* keysymName, bool shift, const std::function<void()>& pump);
+
+    // A click whose button stays down while `whileHeld` runs (it pumps, and may move the pointer
+    // to drag); released where the pointer then is.
+    Delivery holdInto (unsigned long window, int x, int y, const std::function<void()>& whileHeld,
+                       const std::function<void()>& pump, int button = 1);
+
+    // A key by its X keysym name ("Right", "Return", "a"), with modifiers held around it.
+    static constexpr unsigned shift = 1, control = 2;
+    Delivery keyInto (unsigned long window, const char* keysymName, const std::function<void()>& pump,
+                      unsigned modifiers = 0);
 
     // Returns once the window manager has handled everything the server sent it before this
     // call (a click's press, the focus changes around it), and so made the focus moves it will
@@ -91,15 +103,13 @@ private:
         unsigned int detail = 0;  // the keycode or button
         unsigned long window = 0; // the window it was reported on
         unsigned long client = 0; // the receiving client's resource base
-        int rootX = 0, rootY = 0;
     };
     struct Sent
     {
         std::size_t from = 0; // the first hand-out recorded after it was sent
         int pressType = 0;
         unsigned int detail = 0;
-        bool isButton = false;
-        int x = 0, y = 0;
+        std::string focus; // who held the X focus when it was sent
         std::chrono::steady_clock::time_point at;
     };
     enum class Fate { pending, reached, missed };
@@ -108,11 +118,11 @@ private:
     void readRecords();
     friend struct X11DesktopRecorder; // takes the server's records into handedOut
     unsigned long clientOf (unsigned long window);
-    Sent mark (int pressType, unsigned int detail, bool isButton, int x = 0, int y = 0);
+    std::string nameOf (unsigned long window, unsigned long pluginClient);
+    Sent mark (int pressType, unsigned int detail, unsigned long pluginClient);
     Fate fateOf (const Sent& sent, unsigned long client, std::chrono::steady_clock::time_point& reachedAt);
     std::string describe (const Sent& sent, unsigned long client);
-    Delivery deliver (unsigned long window, const std::function<Sent()>& send, const std::function<void()>& pump,
-                      const char* what);
+    Delivery await (const Sent& sent, unsigned long client, const std::function<void()>& pump);
 
     bool waitForWindowManager();
     bool waitForViewable (unsigned long window);
@@ -122,6 +132,12 @@ private:
     void* recordDisplay = nullptr; // Display*, on which the server sends what it records
     unsigned long recordContext = 0;
     std::vector<HandedOut> handedOut; // filled by X11DesktopRecorder inside readRecords(), on the test's thread
+    struct FocusMove
+    {
+        unsigned long client = 0; // resource base of the client that asked for it
+        unsigned long window = 0; // the window it gave the X focus to
+    };
+    std::vector<FocusMove> focusMoves; // every client's requests to move the X focus, recorded as handedOut is
     std::map<unsigned long, unsigned long> clientBases; // window -> resource base of the client that made it
     pid_t windowManager = -1;
     unsigned long hostWindow = 0, otherWindow = 0;
