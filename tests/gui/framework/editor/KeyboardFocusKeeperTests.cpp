@@ -5,12 +5,19 @@
 #include "gui/main/SavePresetDialog.h"
 #include "support/SliderTextBox.h"
 
+#include <memory>
+#include <string>
+#include <typeinfo>
+
 namespace
 {
 // The peer of a host window under a window manager. It is focused while the X focus is in it,
 // which only the test (the window manager) decides: the window's own requests for the focus
 // change nothing. FocusOut and FocusIn reach it when the test delivers them, with the guards of
 // JUCE's X11 peer: heard only when the X focus has really left or come back, once each.
+// (A real window's peer asks the X server, where tests running beside this one move the focus
+// at will, and on a bare display its own requests for the focus succeed at once: it cannot be
+// held "without the X focus" while a click arrives.)
 class WindowManagedPeer : public juce::ComponentPeer
 {
 public:
@@ -145,17 +152,11 @@ protected:
         return main().bpmSlider;
     }
 
-    juce::Label& textBox (juce::Slider& slider)
-    {
-        auto* box = textBoxOf (slider);
-        jassert (box != nullptr);
-        return *box;
-    }
-
     // Types a tempo into the box's open editor and presses Return: whether the tempo took it.
     testing::AssertionResult typeTempo (juce::Slider& slider, int tempo)
     {
-        auto* editorOfBox = textBox (slider).getCurrentTextEditor();
+        auto* box = textBoxOf (slider);
+        auto* editorOfBox = box != nullptr ? box->getCurrentTextEditor() : nullptr;
         if (editorOfBox == nullptr)
             return testing::AssertionFailure() << "the box's editor is not open";
         if (keys() != editorOfBox)
@@ -186,14 +187,15 @@ protected:
 TEST_F (KeyboardFocusKeeperTest, TheKeysFollowANumberBoxIntoTheEditorItOpensOnTheRelease)
 {
     auto& slider = tempoBox();
-    auto& box = textBox (slider);
+    ASSERT_NE (textBoxOf (slider), nullptr);
+    auto& box = *textBoxOf (slider);
 
+    // The release and the X focus gone and back, heard in one go: the keeper learns of the
+    // editor only through the restore. (An editor still without the keys a moment after a loss
+    // closes, as it does when the musician switches to another application.)
     editortest::press (box);
     editortest::release (box);
-    ASSERT_NE (box.getCurrentTextEditor(), nullptr);
-    settle();
-
-    // Gone and back in one go: an editor that still lacks the keys a moment after a loss closes.
+    ASSERT_EQ (keys(), box.getCurrentTextEditor());
     xFocusLeaves();
     focusOutHeard();
     xFocusReturns();
@@ -211,7 +213,8 @@ TEST_F (KeyboardFocusKeeperTest, TheKeysFollowANumberBoxIntoTheEditorItOpensOnTh
 TEST_F (KeyboardFocusKeeperTest, ANumberBoxHoldingItsEditorOpenIsNoMenu)
 {
     auto& slider = tempoBox();
-    auto& box = textBox (slider);
+    ASSERT_NE (textBoxOf (slider), nullptr);
+    auto& box = *textBoxOf (slider);
 
     editortest::press (box);
     ASSERT_EQ (keys(), &box);
@@ -235,7 +238,8 @@ TEST_F (KeyboardFocusKeeperTest, ANumberBoxHoldingItsEditorOpenIsNoMenu)
 TEST_F (KeyboardFocusKeeperTest, ARestoreLandingOnTheBoxRoundTheOpenEditorGoesBackToTheEditor)
 {
     auto& slider = tempoBox();
-    auto& box = textBox (slider);
+    ASSERT_NE (textBoxOf (slider), nullptr);
+    auto& box = *textBoxOf (slider);
 
     editortest::press (box);
     xFocusLeaves();
@@ -258,7 +262,8 @@ TEST_F (KeyboardFocusKeeperTest, ARestoreLandingOnTheBoxRoundTheOpenEditorGoesBa
 TEST_F (KeyboardFocusKeeperTest, TheKeysStayWithTheBoxWhenItsEditorClosesOnReturn)
 {
     auto& slider = tempoBox();
-    auto& box = textBox (slider);
+    ASSERT_NE (textBoxOf (slider), nullptr);
+    auto& box = *textBoxOf (slider);
     auto& grid = main().gridContainer.grid;
 
     // The grid had the keys when the window last lost the X focus.
