@@ -44,7 +44,6 @@ public:
     int getTransitionsStarted() const noexcept { return transitionsStarted; }
     float getCurrentScaleFactor() const noexcept { return scaleFactor; }
     juce::ComponentBoundsConstrainer& getSizeLimits() noexcept { return constrainer; }
-    KeyboardFocusKeeper* getFocusKeeper() const noexcept { return focusKeeper.get(); }
 
     static constexpr int logicalWidth = 800;
     static constexpr int logicalHeight = 640;

@@ -210,6 +210,13 @@ void KeyboardFocusKeeper::windowFocusChanged()
     // musician it has had them all along: the click places the caret or starts a selection, as
     // in a field that has the keys, rather than selecting all as a field's first click does.
     // Heard before the field's own mouseDown.
+    // This rests on how JUCE 7.0.5's TextEditor tells a first click from a later one: a private
+    // flag (wasFocused) that focusGained sets, unless the cause is a mouse click while the field
+    // selects all when focused (the default), and that focusLost clears. mouseDown, mouseDrag and
+    // mouseUp place the caret only while it is set (mouseUp sets it afterwards, so the click
+    // after a first one places it). Gaining the keys again, directly, sets the flag before the
+    // field's mouseDown runs. Should JUCE decide this another way, the click places nothing and
+    // KeyboardFocusKeeperTest.ATextFieldCarriesOnWhereTheMusicianLeftItOrClicked fails.
     if (auto* field = fieldAtLoss.getComponent(); field != nullptr && field->hasKeyboardFocus (false)
                                                   && field->isMouseButtonDown() && field->getText() == textAtLoss)
         field->focusGained (juce::Component::focusChangedDirectly);

@@ -30,9 +30,6 @@ public:
     // keyboard.
     void windowFocusChanged();
 
-    // Where the keys belong now (null before the musician chose anything).
-    juce::Component* getChosen() const noexcept { return chosen.getComponent(); }
-
     // The component a click on this one gives the keys to (the one that has them, when the click
     // falls on a part round it that takes none), or null when the click leaves the focus alone
     // (a control that never takes it on a click, a row of an open menu).
