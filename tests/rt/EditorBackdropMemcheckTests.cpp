@@ -17,6 +17,8 @@ constexpr int slowTimeout = 30000;
 class EditorBackdropMemcheck : public LiveWindowTest
 {
 protected:
+    EditorBackdropMemcheck() { answerTimeout = slowTimeout; }
+
     // Paints the window's pending areas now, as its next frame would.
     static void paintNow (juce::Component& window)
     {

@@ -127,6 +127,16 @@ void typeText (juce::Component& anyComponentOfTheWindow, const juce::String& tex
     }
 }
 
+ClickCount::ClickCount (juce::Button& buttonToWatch) : button (buttonToWatch)
+{
+    button.addListener (this);
+}
+
+ClickCount::~ClickCount()
+{
+    button.removeListener (this);
+}
+
 OpenEditor::OpenEditor (CorvalinAudioProcessor& p) : processor (p)
 {
     auto* created = dynamic_cast<CorvalinEditor*> (processor.createEditorIfNeeded());

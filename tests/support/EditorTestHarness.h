@@ -42,6 +42,23 @@ void focus (juce::Component& component);
 // Types text, one key press per character.
 void typeText (juce::Component& anyComponentOfTheWindow, const juce::String& text);
 
+// Counts the clicks a button reports to its listeners: where a click is meant to change
+// nothing (an arrow at the end of its range), this shows that it reached the button at all.
+class ClickCount : private juce::Button::Listener
+{
+public:
+    explicit ClickCount (juce::Button& buttonToWatch);
+    ~ClickCount() override;
+
+    int get() const noexcept { return clicks; }
+
+private:
+    void buttonClicked (juce::Button*) override { ++clicks; }
+
+    juce::Button& button;
+    int clicks = 0;
+};
+
 // An editor opened on a processor the way a host opens one, closed when this goes away.
 class OpenEditor
 {

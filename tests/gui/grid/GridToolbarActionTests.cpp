@@ -322,7 +322,11 @@ TEST_F (GridButtonTest, TheViewButtonsSwitchTheViewStoreItAndAReopenedEditorShow
     for (const auto& step : steps)
     {
         SCOPED_TRACE (juce::String (step.click) + (step.sliders ? " -> sliders" : " -> grid"));
-        click (toolbar().getButton (step.click));
+        // A click on the view already shown changes nothing: the count shows that it landed.
+        auto& button = toolbar().getButton (step.click);
+        editortest::ClickCount clicks (button);
+        click (button);
+        ASSERT_EQ (clicks.get(), 1);
         ASSERT_TRUE (pumpUntil ([&] { return grid().pitchSlidersVisible == step.sliders; }));
 
         const auto check = [&] (const char* when)

@@ -2,14 +2,28 @@
 
 #include "MainWindowFixture.h"
 
+#include <typeinfo>
+
 // The live main window driven through its peer: clicks, keys, picks from its menus and lists,
-// and the dialogs they bring up.
+// and the dialogs they bring up. Each click and key is sent once; the helpers that open a menu
+// or pick from one check that the input did so and fail the test, saying what was lost, when it
+// did not.
 class LiveWindowTest : public MainWindowTest
 {
 protected:
+    // Each test process has an X display of its own and no window manager: the window is given
+    // the keyboard focus once here, as a window manager gives it to a window it maps. Nothing
+    // hands it back later: on a display no one else uses, a window that loses it has a fault of
+    // its own, which click() and key() report (a real key would go nowhere, and JUCE closes an
+    // open menu once no window of the process has the focus).
     LiveWindowTest()
     {
-        editortest::focus (main().tonicSelector); // the window is on the display and has the focus
+        editortest::focus (main().tonicSelector);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (windowHasFocus()) << "the window did not get the keyboard focus";
     }
 
     ~LiveWindowTest() override
@@ -18,25 +32,34 @@ protected:
         pumpMessages (10);
     }
 
-    // JUCE closes an open menu once no window of the process has the focus.
-    void keepFocus()
+    // How long a menu, list or dialog may take to answer an input (a run under valgrind needs
+    // more).
+    int answerTimeout = 5000;
+
+    bool windowHasFocus() const
     {
-        if (auto* peer = editor->getPeer(); peer != nullptr && ! peer->isFocused())
-            peer->grabFocus();
+        auto* peer = editor->getPeer();
+        return peer != nullptr && peer->isFocused();
     }
 
-    void click (juce::Component& target)
+    void click (juce::Component& target, std::optional<juce::Point<float>> position = {}, editortest::Pointer pointer = {})
     {
-        keepFocus();
+        EXPECT_TRUE (windowHasFocus()) << "the window lost the keyboard focus before a click";
         juce::Component::SafePointer<juce::Component> safe (&target);
-        editortest::press (target);
-        if (safe != nullptr) // a menu closed in the meantime takes its rows with it
-            editortest::release (*safe);
+        editortest::press (target, position, pointer);
+        if (safe != nullptr) // a menu closed by the press takes its rows with it
+            editortest::release (*safe, position, pointer);
     }
 
+    void rightClick (juce::Component& target)
+    {
+        click (target, std::nullopt, editortest::Pointer { {}, true });
+    }
+
+    // Sends the key to the window once; returns whether a component used it.
     bool key (int code, juce::ModifierKeys modifiers = {})
     {
-        keepFocus();
+        EXPECT_TRUE (windowHasFocus()) << "the window lost the keyboard focus before a key";
         const auto used = editortest::pressKey (main(), juce::KeyPress (code, modifiers, 0));
         pumpMessages (30);
         return used;
@@ -53,48 +76,84 @@ protected:
         return rows;
     }
 
-    static juce::Component* findMenuRow (const juce::String& text)
+    static juce::String titleOfRow (juce::Component& row) { return row.getAccessibilityHandler()->getTitle(); }
+
+    // The row of the open menu (a list's or a button's) that shows this text; of rows with the
+    // same text, the one counted by `occurrence` from the top.
+    static juce::Component* findMenuRow (const juce::String& text, int occurrence = 0)
     {
         for (auto* row : menuRows())
-            if (row->getAccessibilityHandler()->getTitle() == text)
+            if (titleOfRow (*row) == text && occurrence-- == 0)
                 return row;
         return nullptr;
     }
 
-    // Opens the menu with a click on `opener` and waits for the row; tries again when another
-    // window took the focus and so closed the menu.
-    juce::Component* openMenuAt (juce::Component& opener, const juce::String& row)
+    static juce::String shownRows()
     {
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            if (juce::Component::getCurrentlyModalComponent() == nullptr)
-                click (opener);
-            if (pumpUntil ([&] { return findMenuRow (row) != nullptr; }))
-            {
-                pumpMessages (300); // a menu takes a release as a choice only after a moment
-                keepFocus();
-                if (auto* found = findMenuRow (row))
-                    return found;
-            }
-        }
-        return nullptr;
+        juce::StringArray titles;
+        for (auto* row : menuRows())
+            titles.add (titleOfRow (*row));
+        return titles.joinIntoString (" | ");
     }
 
-    bool pickFromMenu (juce::Component& opener, const juce::String& text)
+    // Opens the menu of `opener` with one click and returns the row of that text once the menu
+    // takes clicks; fails the test and returns null when the click opened no menu or the menu
+    // lacks the row.
+    juce::Component* openMenuAt (juce::Component& opener, const juce::String& text, int occurrence = 0)
     {
-        for (int attempt = 0; attempt < 5; ++attempt)
+        if (juce::Component::getCurrentlyModalComponent() != nullptr)
         {
-            juce::Component::SafePointer<juce::Component> row (openMenuAt (opener, text));
-            if (row == nullptr)
-                continue;
-            editortest::moveTo (*row);
-            if (row == nullptr)
-                continue;
-            click (*row);
-            if (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }))
-                return true;
+            ADD_FAILURE() << "a menu is open already: a click on " << describe (opener) << " would close it";
+            return nullptr;
         }
-        return false;
+
+        click (opener);
+        if (! pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, answerTimeout))
+        {
+            ADD_FAILURE() << "the click on " << describe (opener) << " opened no menu";
+            return nullptr;
+        }
+        if (! pumpUntil ([&] { return findMenuRow (text, occurrence) != nullptr; }, answerTimeout))
+        {
+            ADD_FAILURE() << "the menu of " << describe (opener) << " has no row \"" << text << "\" (" << occurrence
+                          << "): " << shownRows();
+            return nullptr;
+        }
+
+        // A menu takes a release as a choice only once it has been open for a quarter of a
+        // second: before that it is the end of the click that opened it, pressed on the opener
+        // and let go over a row the menu put under the pointer. Counted from when the row was
+        // first seen, which is after the menu was made, with a margin for the clock's steps.
+        const auto seen = juce::Time::getMillisecondCounter();
+        pumpUntil ([seen] { return juce::Time::getMillisecondCounter() > seen + menuIgnoresReleasesFor + 50; },
+                   menuIgnoresReleasesFor + 1000);
+
+        auto* row = findMenuRow (text, occurrence);
+        if (row == nullptr)
+            ADD_FAILURE() << "the menu of " << describe (opener) << " closed by itself before its row was clicked";
+        return row;
+    }
+
+    // Clicks a row of the open menu once; fails the test unless the menu closes on it and has
+    // handed the choice to its owner (which happens as the menu goes away).
+    bool chooseRow (juce::Component& row)
+    {
+        const auto text = titleOfRow (row);
+        juce::Component::SafePointer<juce::Component> menu (row.getParentComponent());
+        click (row);
+        if (! pumpUntil ([&] { return menu == nullptr; }, answerTimeout))
+        {
+            ADD_FAILURE() << "the menu is still open after the click on \"" << text << "\": the click was lost";
+            return false;
+        }
+        return true;
+    }
+
+    // Opens the menu with one click on `opener` and chooses the row with one click.
+    bool pickFromMenu (juce::Component& opener, const juce::String& text, int occurrence = 0)
+    {
+        auto* row = openMenuAt (opener, text, occurrence);
+        return row != nullptr && chooseRow (*row);
     }
 
     Dialog* shownDialog() const
@@ -106,13 +165,13 @@ protected:
     template <typename T> T* waitForDialog() const
     {
         T* dialog = nullptr;
-        pumpUntil ([&] { return (dialog = dynamic_cast<T*> (shownDialog())) != nullptr; });
+        pumpUntil ([&] { return (dialog = dynamic_cast<T*> (shownDialog())) != nullptr; }, answerTimeout);
         return dialog;
     }
 
     bool waitUntilNoDialog() const
     {
-        return pumpUntil ([&] { return shownDialog() == nullptr; });
+        return pumpUntil ([&] { return shownDialog() == nullptr; }, answerTimeout);
     }
 
     static juce::String titleOf (const Dialog& dialog)
@@ -121,5 +180,19 @@ protected:
             if (auto* label = dynamic_cast<juce::Label*> (child))
                 return label->getText();
         return {};
+    }
+
+private:
+    // JUCE's pop-up menu (MouseSourceState::checkButtonState) ignores a release this long after
+    // the menu window was made.
+    static constexpr juce::uint32 menuIgnoresReleasesFor = 250;
+
+    static juce::String describe (juce::Component& component)
+    {
+        if (auto* box = dynamic_cast<juce::ComboBox*> (&component))
+            return "the box showing \"" + box->getText() + "\"";
+        if (auto* button = dynamic_cast<juce::Button*> (&component))
+            return "the button \"" + button->getButtonText() + "\"";
+        return component.getName().isNotEmpty() ? component.getName() : juce::String (typeid (component).name());
     }
 };

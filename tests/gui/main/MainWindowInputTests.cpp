@@ -53,47 +53,20 @@ protected:
             deleteUserPreset (name);
     }
 
-    // The row of the open menu (a combo box's list or a window menu) that shows this text; of
-    // rows with the same text, the one counted by `occurrence` from the top.
-    static juce::Component* findMenuRow (const juce::String& text, int occurrence = 0)
-    {
-        if (auto* menu = juce::Component::getCurrentlyModalComponent())
-            for (auto* row : menu->getChildren())
-                if (auto* handler = row->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
-                    if (occurrence-- == 0)
-                        return row;
-        return nullptr;
-    }
-
     static bool isTicked (juce::Component& row)
     {
         return row.getAccessibilityHandler()->getCurrentState().isChecked();
     }
 
-    // Opens the list with a click on the box and clicks the row of that text. Another test's
-    // window on the shared display may take the focus and so close the list: then try again.
+    // Opens the list with one click on the box and chooses the row with one click; fails unless
+    // the box then shows the choice.
     bool pickFromList (juce::ComboBox& box, const juce::String& text, int occurrence = 0)
     {
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            if (! box.isPopupActive())
-                click (box);
-            if (! pumpUntil ([&] { return findMenuRow (text, occurrence) != nullptr; }))
-                continue;
-
-            // A menu takes a release as a choice only once it has been open for a moment.
-            pumpMessages (300);
-            keepFocus();
-            juce::Component::SafePointer<juce::Component> row (findMenuRow (text, occurrence));
-            if (row == nullptr)
-                continue;
-            editortest::moveTo (*row);
-            if (row == nullptr)
-                continue;
-            click (*row);
-            if (pumpUntil ([&] { return ! box.isPopupActive(); }))
-                return true;
-        }
+        if (! pickFromMenu (box, text, occurrence))
+            return false;
+        if (pumpUntil ([&] { return box.getText() == text; }, answerTimeout))
+            return true;
+        ADD_FAILURE() << "the list closed on \"" << text << "\" but the box shows \"" << box.getText() << "\"";
         return false;
     }
 
@@ -157,11 +130,9 @@ TEST_F (MainWindowInput, ChoicesFromTheListsReachTheState)
 
     // The keyboard works the open list too: a step down and Return.
     const auto tonic = shared().getTonic();
-    click (m.tonicSelector);
-    ASSERT_TRUE (pumpUntil ([&] { return m.tonicSelector.isPopupActive() && findMenuRow (m.tonicSelector.getText()) != nullptr; }));
-    keepFocus();
-    editortest::pressKey (m, juce::KeyPress (juce::KeyPress::downKey));
-    editortest::pressKey (m, juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_NE (openMenuAt (m.tonicSelector, m.tonicSelector.getText()), nullptr);
+    EXPECT_TRUE (key (juce::KeyPress::downKey)) << "the list took no Down";
+    EXPECT_TRUE (key (juce::KeyPress::returnKey)) << "the list took no Return";
     ASSERT_TRUE (pumpUntil ([&] { return shared().getTonic() != tonic; }));
     EXPECT_EQ (shared().getTonic(), (tonic + 1) % 12);
 }
@@ -337,20 +308,14 @@ TEST_F (MainWindowInput, AUserPresetNamedLikeAFactoryPresetKeepsItsOwnEntry)
     EXPECT_TRUE (m.deletePresetButton.isEnabled());
 
     // The list ticks the entry that is loaded; the factory namesake is a choice of its own.
-    juce::Component* factoryRow = nullptr;
-    juce::Component* userRow = nullptr;
-    for (int attempt = 0; attempt < 3 && userRow == nullptr; ++attempt) // another window may close it
-    {
-        if (! box.isPopupActive())
-            click (box);
-        pumpUntil ([&] { return (userRow = findMenuRow (name, 1)) != nullptr; });
-    }
+    auto* userRow = openMenuAt (box, name, 1);
     ASSERT_NE (userRow, nullptr);
-    factoryRow = findMenuRow (name, 0);
+    auto* factoryRow = findMenuRow (name, 0);
     ASSERT_NE (factoryRow, nullptr);
     EXPECT_FALSE (isTicked (*factoryRow));
     EXPECT_TRUE (isTicked (*userRow));
-    ASSERT_TRUE (pickFromList (box, name, 0));
+    ASSERT_TRUE (chooseRow (*factoryRow));
+    pumpUntil ([&] { return shared().getCellStates() == factoryCells; });
     EXPECT_EQ (shared().getCellStates(), factoryCells);
     EXPECT_EQ (shownPreset(), name);
     EXPECT_FALSE (m.deletePresetButton.isEnabled());
@@ -399,10 +364,7 @@ TEST_F (MainWindowInput, ColourSwatchInTheOpenSettingsMenuRebuildsTheWindow)
     auto swatch = std::find_if (swatches.begin(), swatches.end(), [] (auto& b) { return b->schemeName == "SlateBlue"; });
     ASSERT_NE (swatch, swatches.end());
     ASSERT_NE (processor.parameterState.getColourScheme(), "SlateBlue");
-    juce::Component::SafePointer<juce::Component> swatchButton (swatch->get());
-    keepFocus();
-    ASSERT_NE (swatchButton, nullptr) << "the menu closed before the click";
-    click (*swatchButton);
+    click (**swatch);
 
     EXPECT_EQ (processor.parameterState.getColourScheme(), "SlateBlue");
     ASSERT_TRUE (pumpUntil ([&] { return editor->getMainComponent() != before; }));

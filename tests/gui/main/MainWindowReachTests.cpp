@@ -194,16 +194,21 @@ TEST_F (MainWindowReach, ATuningFromItsMenuIsStoredAndTunesTheInstance)
 
         if (c.byKeys)
         {
-            // Down until the row lights up, then Return.
+            // Down once per row from the top, each lighting the next, then Return on the row.
             auto* row = openMenuAt (m.tuningButton, c.row);
             ASSERT_NE (row, nullptr);
-            auto* item = tuningItemOf (*row);
-            ASSERT_NE (item, nullptr);
-            for (int step = 0; step < 8 && ! item->isItemHighlighted(); ++step)
-                key (juce::KeyPress::downKey);
-            ASSERT_TRUE (item->isItemHighlighted());
-            key (juce::KeyPress::returnKey);
-            ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+            const auto rows = menuRows();
+            for (int step = 0; step <= rows.indexOf (row); ++step)
+            {
+                SCOPED_TRACE ("Down " + juce::String (step + 1));
+                ASSERT_TRUE (key (juce::KeyPress::downKey));
+                auto* lit = tuningItemOf (*rows[step]);
+                ASSERT_NE (lit, nullptr);
+                ASSERT_TRUE (lit->isItemHighlighted()) << titleOfRow (*rows[step]);
+            }
+            juce::Component::SafePointer<juce::Component> menu (row->getParentComponent());
+            ASSERT_TRUE (key (juce::KeyPress::returnKey));
+            ASSERT_TRUE (pumpUntil ([&] { return menu == nullptr; }));
         }
         else
         {

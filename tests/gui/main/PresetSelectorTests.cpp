@@ -72,10 +72,13 @@ TEST_F (PresetSelector, ArrowsStopAtBothEndsAndStepFromTheStoredPresetAfterAnEdi
 {
     auto& selector = main().presetSelector;
     const auto factory = getFactoryPresetNames();
+    // At an end the click changes nothing: the count shows that it reached the arrow.
+    editortest::ClickCount previous (selector.previousButton), next (selector.nextButton);
 
     selector.comboBox.setSelectedId (1, juce::sendNotificationSync); // loads "Heptatonic"
     ASSERT_EQ (shared().getPreset(), factory[0]);
     editortest::click (selector.previousButton);
+    ASSERT_EQ (previous.get(), 1);
     EXPECT_EQ (shared().getPreset(), factory[0]);
 
     auto& box = selector.comboBox;
@@ -83,6 +86,7 @@ TEST_F (PresetSelector, ArrowsStopAtBothEndsAndStepFromTheStoredPresetAfterAnEdi
     box.setSelectedId (box.getItemId (box.getNumItems() - 1), juce::sendNotificationSync);
     ASSERT_EQ (shared().getPreset(), last);
     editortest::click (selector.nextButton);
+    ASSERT_EQ (next.get(), 1);
     EXPECT_EQ (shared().getPreset(), last);
 
     // After an edit the box shows "<name> *"; next steps from the stored name.
@@ -100,6 +104,7 @@ TEST_F (PresetSelector, ArrowsStopAtBothEndsAndStepFromTheStoredPresetAfterAnEdi
     // A name the list does not hold steps nowhere rather than to the first preset.
     showDirty (shared(), "Unsaved idea");
     editortest::click (selector.nextButton);
+    ASSERT_EQ (next.get(), 3);
     EXPECT_EQ (shared().getPreset(), "Unsaved idea");
 }
 

@@ -84,12 +84,6 @@ protected:
     GridContainerComponent& gridContainer() const { return main().gridContainer; }
     juce::Slider& pitchSlider (int division) const { return gridContainer().grid.divisionPitchSliders.getSlider (division); }
 
-    void rightClick (juce::Component& target)
-    {
-        keepFocus();
-        editortest::click (target, std::nullopt, editortest::Pointer { {}, true });
-    }
-
     int divisionNote (int division)
     {
         const std::lock_guard<std::mutex> lock (processor.engine.engineMutex);
@@ -111,31 +105,44 @@ TEST_F (SavedStateEditNotice, EveryEditOfWhatTheHostSavesTellsItOnceAndNothingEl
 
     auto& m = main();
     auto& toolbar = gridContainer().toolbar;
+    auto& grid = gridContainer().grid;
+    double pitchBefore = 0.0;
+    int noteBefore = 0;
     struct Case
     {
         const char* what;
         bool editsSavedState; // that the action took effect, not what the host hears
         std::function<void()> act;
+        // What shows that an action which leaves the saved state alone did what it is for.
+        std::function<bool()> landed;
     };
     const Case cases[] {
-        { "the pitch-slider view", false, [&] { click (toolbar.getButton ("pitchSliders")); } },
+        { "the pitch-slider view", false, [&] { click (toolbar.getButton ("pitchSliders")); },
+          [&] { return grid.pitchSlidersVisible; } },
         { "Generate off: a sounding division's pitch clicked silent", true, [&] { rightClick (pitchSlider (0)); } },
         { "Generate off: a silent division's pitch clicked sounding", true, [&] { rightClick (pitchSlider (1)); } },
         { "a division's pitch raised by a key", false, [&]
           {
+              pitchBefore = pitchSlider (2).getValue();
               editortest::focus (pitchSlider (2));
               key (juce::KeyPress::upKey);
-          } },
-        { "Generate switched on", false, [&] { click (m.containerComponent.generateButton); } },
-        { "Generate on: a division's pitch clicked (the loop redraws it)", false, [&] { rightClick (pitchSlider (0)); } },
-        { "the grid view", false, [&] { click (toolbar.getButton ("grid")); } },
+          },
+          [&] { return pitchSlider (2).getValue() > pitchBefore; } },
+        { "Generate switched on", false, [&] { click (m.containerComponent.generateButton); },
+          [&] { return processor.parameters.generate->get(); } },
+        { "Generate on: a division's pitch clicked (the loop redraws it)", false, [&]
+          {
+              noteBefore = divisionNote (0);
+              rightClick (pitchSlider (0));
+          },
+          [&] { return divisionNote (0) != noteBefore; } },
+        { "the grid view", false, [&] { click (toolbar.getButton ("grid")); }, [&] { return ! grid.pitchSlidersVisible; } },
         { "a grid cell", true, [&]
           {
-              auto& cells = gridContainer().grid.gridCells;
-              keepFocus();
-              editortest::click (cells, juce::Point<float> (0.5f * cells.cellSize.x, 0.5f * cells.cellSize.y));
+              auto& cells = grid.gridCells;
+              click (cells, juce::Point<float> (0.5f * cells.cellSize.x, 0.5f * cells.cellSize.y));
           } },
-        { "the grid shifted right", true, [&] { click (gridContainer().grid.rightButton); } },
+        { "the grid shifted right", true, [&] { click (grid.rightButton); } },
         { "a harmony from its list", true, [&] { ASSERT_TRUE (pickFromMenu (m.harmonySelector, "HEPTATONIC")); } },
         { "following the host's tempo", true, [&] { click (m.dawSyncButton); } },
         { "the melody output", true, [&] { click (m.containerComponent.outputToggle); } },
@@ -156,6 +163,8 @@ TEST_F (SavedStateEditNotice, EveryEditOfWhatTheHostSavesTellsItOnceAndNothingEl
         notices.count = 0;
 
         c.act();
+        if (c.landed)
+            ASSERT_TRUE (pumpUntil (c.landed)) << "the action did nothing";
         if (c.editsSavedState)
             pumpUntil ([&] { return ! sameForTheHost (before, hostRelevantState (save())); });
         // The grid writes its edit a turn later; the notice follows the write by one more.

@@ -109,9 +109,12 @@ TEST_F (KeyboardRangeTest, AutomationFromAnotherThreadWaitsForTheMessageLoop)
 
 TEST_F (KeyboardRangeTest, ScrollingStopsAtBothEnds)
 {
+    // More clicks than either way needs: the arrows must take every one and stop at the end.
     auto& keyboard = range.keyboard;
+    editortest::ClickCount lefts (range.scrollLeftButton), rights (range.scrollRightButton);
     for (int i = 0; i < 10; ++i)
         editortest::click (range.scrollLeftButton);
+    EXPECT_EQ (lefts.get(), 10);
     EXPECT_EQ (keyboard.getLowestVisibleKey(), 36);
     EXPECT_EQ (keyboard.getRangeStart(), 36);
 
@@ -124,10 +127,12 @@ TEST_F (KeyboardRangeTest, ScrollingStopsAtBothEnds)
     EXPECT_LE (keyboard.getRectangleForKey (119).getRight(), (float) keyboard.getWidth()) << "key 119 is in view";
     EXPECT_GT (keyboard.getRectangleForKey (120).getRight(), (float) keyboard.getWidth() - 1.0f) << "and scrolled no further";
     editortest::click (range.scrollRightButton);
+    EXPECT_EQ (rights.get(), 62);
     EXPECT_EQ (keyboard.getLowestVisibleKey(), last);
 
     for (int i = 0; i < 60; ++i)
         editortest::click (range.scrollLeftButton);
+    EXPECT_EQ (lefts.get(), 70);
     EXPECT_EQ (keyboard.getLowestVisibleKey(), 36);
 }
 

@@ -7,23 +7,44 @@ namespace
 class HarmonyPresetFilesTest : public HarmonyEditorFixture
 {
 protected:
-    // Opens the save dialog of the editor and types a name into it.
-    SaveHarmonyPresetDialog& nameDialog (HarmonyEditorDialog& editor, const juce::String& name)
+    // The name dialog shown over the editor, or null.
+    static SaveHarmonyPresetDialog* shownNameDialog (HarmonyEditorDialog& editor)
     {
-        if (editor.getNestedOverlay() == nullptr || ! editor.getNestedOverlay()->isVisible())
-            editortest::click (editor.getSaveButton());
-        auto* dialog = dynamic_cast<SaveHarmonyPresetDialog*> (editor.getNestedOverlay()->getDialog());
-        jassert (dialog != nullptr);
-        dialog->getTextEditor().setText (name, true);
+        auto* nested = editor.getNestedOverlay();
+        return nested != nullptr && nested->isVisible() ? dynamic_cast<SaveHarmonyPresetDialog*> (nested->getDialog()) : nullptr;
+    }
+
+    // Opens the name dialog with a click on Save; fails the test when it does not come up.
+    SaveHarmonyPresetDialog* openNameDialog (HarmonyEditorDialog& editor)
+    {
+        editortest::click (editor.getSaveButton());
+        auto* dialog = shownNameDialog (editor);
+        EXPECT_NE (dialog, nullptr) << "Save opened no name dialog";
+        return dialog;
+    }
+
+    static void typeName (SaveHarmonyPresetDialog& dialog, const juce::String& name)
+    {
+        dialog.getTextEditor().setText (name, true);
         pumpMessages (10); // the editor reports a change on the next message-loop turn
-        return *dialog;
+    }
+
+    // Types the name into the name dialog shown and confirms it with OK, which closes it.
+    void nameAndConfirm (HarmonyEditorDialog& editor, const juce::String& name)
+    {
+        auto* dialog = shownNameDialog (editor);
+        ASSERT_NE (dialog, nullptr) << "no name dialog is shown for " << name;
+        typeName (*dialog, name);
+        juce::Component::SafePointer<SaveHarmonyPresetDialog> shown (dialog);
+        editortest::click (dialog->getButton1());
+        EXPECT_TRUE (pumpUntil ([&] { return shown == nullptr || ! shown->isShowing(); }, 500)) << "OK left the name dialog open";
+        pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500);
     }
 
     void saveAs (HarmonyEditorDialog& editor, const juce::String& name)
     {
-        auto& dialog = nameDialog (editor, name);
-        editortest::click (dialog.getButton1());
-        pumpUntil ([&] { return editor.getNestedOverlay() == nullptr; }, 500);
+        ASSERT_NE (openNameDialog (editor), nullptr);
+        nameAndConfirm (editor, name);
     }
 
     static juce::AlertWindow* question()
@@ -39,7 +60,7 @@ protected:
             if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == buttonText)
             {
                 editortest::click (*button);
-                pumpUntil ([] { return question() == nullptr; });
+                ASSERT_TRUE (pumpUntil ([] { return question() == nullptr; })) << "the question stayed open after " << buttonText;
                 pumpMessages (20); // the answer arrives on a later turn
                 return;
             }
@@ -132,13 +153,16 @@ TEST_F (HarmonyPresetFilesTest, RefusedNamesCannotBeSaved)
     auto& editor = open();
     twoChords (editor);
 
+    auto* opened = openNameDialog (editor);
+    ASSERT_NE (opened, nullptr);
+    auto& dialog = *opened;
     for (const auto* name : { "../x", "/tmp/x", "~x", "   " })
     {
-        auto& dialog = nameDialog (editor, name);
+        typeName (dialog, name);
         EXPECT_FALSE (dialog.getButton1().isEnabled()) << name;
         dialog.getTextEditor().grabKeyboardFocus();
         editortest::pressKey (dialog.getTextEditor(), juce::KeyPress (juce::KeyPress::returnKey));
-        EXPECT_EQ (editor.getNestedOverlay()->getDialog(), &dialog) << name;
+        EXPECT_EQ (shownNameDialog (editor), &dialog) << name;
         if (juce::String (name).trim().isNotEmpty())
             EXPECT_NE (dialog.getPrompt(), SaveHarmonyPresetDialog::prompt) << name;
     }
@@ -157,8 +181,9 @@ TEST_F (HarmonyPresetFilesTest, AFailedWriteIsShownAndHandsNothingOver)
     twoChords (editor);
     const auto slotsBefore = state.chordSlots;
 
-    editortest::click (editor.getSelectButton()); // unnamed: asks for a name first
-    saveAs (editor, "Jazz");
+    editortest::click (editor.getSelectButton());
+    ASSERT_NE (shownNameDialog (editor), nullptr) << "unnamed: Select asks for a name first";
+    nameAndConfirm (editor, "Jazz");
 
     ASSERT_NE (editor.getNestedOverlay(), nullptr);
     EXPECT_EQ (titleOf (*editor.getNestedOverlay()->getDialog()), "Could Not Save");
@@ -178,7 +203,8 @@ TEST_F (HarmonyPresetFilesTest, SelectSavesWhatTheMainWindowGets)
 
     // Never saved: the name is asked for, then the harmony goes over and the editor closes.
     editortest::click (editor.getSelectButton());
-    saveAs (editor, "Jazz");
+    ASSERT_NE (shownNameDialog (editor), nullptr) << "Select asks for a name first";
+    nameAndConfirm (editor, "Jazz");
     ASSERT_EQ (handedOver.size(), 1u);
     EXPECT_EQ (handedOver[0], idOf ("Jazz"));
     EXPECT_TRUE (editorClosed());
@@ -209,7 +235,8 @@ TEST_F (HarmonyPresetFilesTest, AQuestionInPlaceOfTheNameCallsTheSelectOff)
 {
     auto& editor = open();
     twoChords (editor);
-    editortest::click (editor.getSelectButton()); // asks for a name
+    editortest::click (editor.getSelectButton());
+    ASSERT_NE (shownNameDialog (editor), nullptr) << "Select asks for a name first";
     editortest::click (*overlay.get(), juce::Point<float> (5.0f, 5.0f));
     ASSERT_NE (editor.getNestedOverlay(), nullptr);
     EXPECT_EQ (titleOf (*editor.getNestedOverlay()->getDialog()), "Unsaved Chords");
@@ -308,7 +335,9 @@ TEST_F (HarmonyPresetFilesTest, NestedDialogsAreOpaqueAndDieWithTheEditor)
 {
     auto& editor = open();
     twoChords (editor);
-    auto& dialog = nameDialog (editor, "Jazz");
+    auto* opened = openNameDialog (editor);
+    ASSERT_NE (opened, nullptr);
+    auto& dialog = *opened;
     juce::WeakReference<Dialog::Overlay> nested (editor.getNestedOverlay());
     EXPECT_EQ (nested->getBounds(), editor.getLocalBounds());
 
