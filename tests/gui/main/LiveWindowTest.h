@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindowFixture.h"
+#include "support/PopupMenuTiming.h"
 
 #include <typeinfo>
 
@@ -120,13 +121,10 @@ protected:
             return nullptr;
         }
 
-        // A menu takes a release as a choice only once it has been open for a quarter of a
-        // second: before that it is the end of the click that opened it, pressed on the opener
-        // and let go over a row the menu put under the pointer. Counted from when the row was
-        // first seen, which is after the menu was made, with a margin for the clock's steps.
+        // Counted from when the row was first seen, which is after the menu was made.
         const auto seen = juce::Time::getMillisecondCounter();
-        pumpUntil ([seen] { return juce::Time::getMillisecondCounter() > seen + menuIgnoresReleasesFor + 50; },
-                   menuIgnoresReleasesFor + 1000);
+        pumpUntil ([seen] { return juce::Time::getMillisecondCounter() > seen + (juce::uint32) popupMenuTakesAClickAfterMs; },
+                   popupMenuTakesAClickAfterMs + 1000);
 
         auto* row = findMenuRow (text, occurrence);
         if (row == nullptr)
@@ -183,10 +181,6 @@ protected:
     }
 
 private:
-    // JUCE's pop-up menu (MouseSourceState::checkButtonState) ignores a release this long after
-    // the menu window was made.
-    static constexpr juce::uint32 menuIgnoresReleasesFor = 250;
-
     static juce::String describe (juce::Component& component)
     {
         if (auto* box = dynamic_cast<juce::ComboBox*> (&component))

@@ -5,6 +5,7 @@
 #include "ClapTestHost.h"
 
 #include "../../platform/clap/X11Desktop.h"
+#include "../../support/PopupMenuTiming.h"
 
 #include <functional>
 #include <regex>
@@ -97,9 +98,7 @@ TEST (ClapHostDirty, EditsInTheEditorMarkTheStateDirtyAndAHostLoadDoesNot)
     click (tonicX, tonicY, "the click on the tonic selector");
     ASSERT_TRUE (pumpUntil (instance, [&] { return belowTonic() != closed; }, X11Desktop::musiciansPause))
         << "the tonic list did not open";
-    // A list ignores a release in its first 250 ms (the one of the click that opened it): the
-    // musician's click on an entry comes later.
-    pumpMainThread (instance, 300);
+    pumpMainThread (instance, popupMenuTakesAClickAfterMs);
     // The sixth entry: the default tonic is the first.
     click (tonicX, tonicBottom + listEntryHeight * 11 / 2, "the click on the tonic list's entry");
     EXPECT_TRUE (pumpUntil (instance, [&] { return host.dirtyMarks > marksBeforeTonic; }))

@@ -6,6 +6,7 @@
 
 #include "../../host/clap/ClapTestHost.h"
 #include "X11Desktop.h"
+#include "../../support/PopupMenuTiming.h"
 #include "gui/framework/CorvalinEditor.h"
 #include "gui/main/MainComponent.h"
 #include "platform/clap/ClapPluginFactory.h"
@@ -148,9 +149,7 @@ protected:
     {
         click (box);
         ASSERT_TRUE (pumpUntil ([&] { return findMenuRow (text) != nullptr; })) << "the list did not open; " << text;
-        // A list ignores a release in its first 250 ms (the one of the click that opened it):
-        // the musician's click on a row comes later.
-        pump (300);
+        pump (popupMenuTakesAClickAfterMs);
         click (*findMenuRow (text));
         ASSERT_TRUE (pumpUntil ([&] { return ! box.isPopupActive(); })) << "the list stayed open; " << text;
         pump (100);
