@@ -180,7 +180,22 @@ private:
     void publishBendRange();
     void dropTransposedFrozenPitches(); // the loaded document's pitches win
 
+    // The settings the message thread may switch while a block runs, read once at the block's
+    // start: the check that ends the sounding notes when the retuning changes, the muting of what
+    // the block plays and the retuning itself all work with the same ones. A switch landing
+    // between two of them would otherwise retune a note the check had not seen coming, and the
+    // next block's check would end it at once.
+    struct BlockSettings
+    {
+        bool muted = false;
+        bool tuningEnabled = false;
+        double bendRange = 2.0;
+
+        bool retuning() const noexcept { return tuningEnabled && ! muted; }
+    };
+
     // Audio thread, block processing.
+    BlockSettings readBlockSettings() const noexcept;
     void applyCommands();
     void applyChordUpdate (ChordUpdate& update);
     void applyMidiTonic (int midiTonic);
@@ -188,15 +203,13 @@ private:
     int nearestNoteInChord (int note, const std::vector<int>& chord) const;
     // `resumed`: the previous block did not follow the host (sync was off, or no play head).
     void followHost (const HostPosition& position, bool resumed);
-    void handleTransitions (juce::MidiBuffer& hostMidi, double blockBendRange);
+    void handleTransitions (juce::MidiBuffer& hostMidi, const BlockSettings& settings);
     void endSoundingNotes (juce::MidiBuffer& hostMidi);
     void runPulses (const HostPosition* position, double sampleRate);
     void handlePulse (int offset, double pulseLengthSamples);
     void flushPendingTieOff (int upToOffset);
-    void commitGeneratedMidi (juce::MidiBuffer& hostMidi);
-    // blockBendRange: the block's one reading of bendRange, so that the stage's change check
-    // and its retuning agree.
-    void retune (juce::MidiBuffer& midi, double blockBendRange);
+    void commitGeneratedMidi (juce::MidiBuffer& hostMidi, const BlockSettings& settings);
+    void retune (juce::MidiBuffer& midi, const BlockSettings& settings);
     void addGeneratedNoteOn (int channel, int key, int velocity, int sample);
     void addGeneratedNoteOff (int channel, int key, int sample);
     void sendEvent (const char* name, int a, int b, int c, const juce::String& text);
@@ -283,15 +296,19 @@ private:
     std::atomic<bool> outputChanged { false };       // both threads: set on a switch, cleared at division 0
     std::atomic<int> fixedBeginningPosition { 0 }, fixedEndingPosition { 0 };
     std::atomic<bool> frozen { false };
+    // Message thread writes (the parameter tree's refresh), audio thread reads once per block
+    // (readBlockSettings).
     std::atomic<bool> instanceMute { false };
     std::atomic<int> internalBpm { 0 };
     std::atomic<bool> dawSync { false };
     std::atomic<double> tempoMultiplier { 1.0 };
+    // Message thread writes (the shared state's refresh), audio thread reads once per block
+    // (readBlockSettings).
     std::atomic<bool> tuningEnabled { false };
     // The channel bend range (semitones) notes are retuned with: the MPE range while MPE Mode is
     // on, the plain one otherwise. Mode and ranges reach the audio thread as this one value, so
     // a block never pairs one setting's mode with another's range. Message thread writes (see
-    // publishBendRange), audio thread reads once per block.
+    // publishBendRange), audio thread reads once per block (readBlockSettings).
     std::atomic<double> bendRange { 2.0 };
     static_assert (std::atomic<double>::is_always_lock_free);
     ParameterCache cache;

@@ -62,7 +62,7 @@ void MelodyProcessor::processAtPosition (juce::AudioBuffer<float>& buffer, juce:
 {
     const BlockEngineLock lock (engineMutex);
     blockSize = buffer.getNumSamples();
-    const auto blockBendRange = bendRange.load();
+    const auto settings = readBlockSettings();
 
     applyCommands();
     applyMidiTonic (midiTonic);
@@ -81,35 +81,37 @@ void MelodyProcessor::processAtPosition (juce::AudioBuffer<float>& buffer, juce:
     }
     followedHostLastBlock = followingHost;
 
-    handleTransitions (hostMidi, blockBendRange);
+    handleTransitions (hostMidi, settings);
 
     if (playing.load())
     {
         generatedMidi.clear();
         runPulses (position, sampleRate);
-        commitGeneratedMidi (hostMidi);
+        commitGeneratedMidi (hostMidi, settings);
     }
 
     outputMidi.clear();
     if (! hostMidi.isEmpty())
         outputMidi.addEvents (hostMidi, 0, blockSize, 0);
 
-    retune (hostMidi, blockBendRange);
+    retune (hostMidi, settings);
 }
 
 void MelodyProcessor::processTuningOnly (juce::MidiBuffer& hostMidi)
 {
     const BlockEngineLock lock (engineMutex);
-    retune (hostMidi, bendRange.load());
+    retune (hostMidi, readBlockSettings());
 }
 
-void MelodyProcessor::retune (juce::MidiBuffer& midi, double blockBendRange)
+MelodyProcessor::BlockSettings MelodyProcessor::readBlockSettings() const noexcept
+{
+    return { instanceMute.load(), tuningEnabled.load(), bendRange.load() };
+}
+
+void MelodyProcessor::retune (juce::MidiBuffer& midi, const BlockSettings& settings)
 {
     if (tuning.outputMode == 0)
-    {
-        const bool active = tuningEnabled.load() && ! instanceMute.load();
-        tuningStage.process (midi, active, blockBendRange);
-    }
+        tuningStage.process (midi, settings.retuning(), settings.bendRange);
 }
 
 //==============================================================================
@@ -362,7 +364,7 @@ void MelodyProcessor::followHost (const HostPosition& position, bool resumed)
     }
 }
 
-void MelodyProcessor::handleTransitions (juce::MidiBuffer& hostMidi, double blockBendRange)
+void MelodyProcessor::handleTransitions (juce::MidiBuffer& hostMidi, const BlockSettings& settings)
 {
     bool end = std::exchange (notesToEnd, false);
     if (endNotesRequested.exchange (false))
@@ -375,18 +377,17 @@ void MelodyProcessor::handleTransitions (juce::MidiBuffer& hostMidi, double bloc
         lastPlaying = isPlaying;
     }
 
-    const bool muted = instanceMute.load();
-    if (muted != lastInstanceMute)
+    if (settings.muted != lastInstanceMute)
     {
-        end = end || muted;
-        lastInstanceMute = muted;
+        end = end || settings.muted;
+        lastInstanceMute = settings.muted;
     }
 
     if (outputChanged.load())
         end = true;
 
     if (tuning.outputMode == 0
-        && tuningStage.configurationChanged (tuningEnabled.load() && ! muted, blockBendRange))
+        && tuningStage.configurationChanged (settings.retuning(), settings.bendRange))
         end = true;
 
     if (end)
@@ -574,9 +575,9 @@ void MelodyProcessor::addGeneratedNoteOff (int channel, int key, int sample)
     generatedMidi.addEvent (juce::MidiMessage::noteOff (channel, key, (juce::uint8) 0), sample);
 }
 
-void MelodyProcessor::commitGeneratedMidi (juce::MidiBuffer& hostMidi)
+void MelodyProcessor::commitGeneratedMidi (juce::MidiBuffer& hostMidi, const BlockSettings& settings)
 {
-    if (instanceMute.load())
+    if (settings.muted)
         return;
 
     for (const auto metadata : generatedMidi)

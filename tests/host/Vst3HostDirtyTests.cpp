@@ -1,9 +1,10 @@
 #include "HostedPlugin.h"
 
+#include "../platform/clap/X11Desktop.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <atomic>
 #include <functional>
@@ -33,21 +34,24 @@ struct DirtyCounter : juce::AudioProcessorListener
 // nothing comes.
 void pumpForAWhile() { juce::MessageManager::getInstance()->runDispatchLoopUntil (600); }
 
-// A viewable window of the plug-in's size somewhere below the host's editor window: the
-// plug-in's own editor, embedded.
-bool pluginWindowShows (::Display* display, ::Window window)
+// The deepest viewable window of the plug-in's size below the host's editor window: the
+// plug-in's own editor, embedded (the host's window that holds it may have its size too).
+// 0 while there is none.
+::Window shownPluginWindow (::Display* display, ::Window window)
 {
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
-        return false;
-    auto shown = false;
-    for (unsigned int i = 0; i < count && ! shown; ++i)
+        return 0;
+    ::Window shown = 0;
+    for (unsigned int i = 0; i < count && shown == 0; ++i)
     {
         XWindowAttributes attributes {};
         if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
             continue;
-        shown = (attributes.width == 800 && attributes.height == 640) || pluginWindowShows (display, children[i]);
+        shown = shownPluginWindow (display, children[i]);
+        if (shown == 0 && attributes.width == 800 && attributes.height == 640)
+            shown = children[i];
     }
     if (children != nullptr)
         XFree (children);
@@ -77,11 +81,13 @@ juce::MemoryBlock withNewerSetting (const juce::MemoryBlock& hostState)
 
 TEST (HostedVst3Dirty, AClickOnTheGridSetsTheProjectDirtyAndAStateLoadDoesNot)
 {
+    // A bare display: nothing moves the X focus but the toolkits. The desktop sends the click
+    // and tells where the server handed it; this connection only looks for the plug-in's window.
+    X11Desktop desktop (false);
+    ASSERT_TRUE (desktop.problem().empty()) << desktop.problem();
     auto* display = XOpenDisplay (nullptr);
     ASSERT_NE (display, nullptr) << "needs an X display (run under xvfb-run)";
     const std::unique_ptr<::Display, int (*) (::Display*)> closeDisplay (display, XCloseDisplay);
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    ASSERT_TRUE (XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor)) << "needs the X test extension";
 
     juce::String error;
     auto plugin = HostedPlugin::load (48000.0, 512, error);
@@ -106,16 +112,17 @@ TEST (HostedVst3Dirty, AClickOnTheGridSetsTheProjectDirtyAndAStateLoadDoesNot)
     editor->addToDesktop (0);
     editor->setVisible (true);
     const auto hostWindow = (::Window) (juce::pointer_sized_uint) editor->getWindowHandle();
-    ASSERT_TRUE (pumpUntil ([&] { return pluginWindowShows (display, hostWindow); })) << "the plug-in's editor did not show";
+    ::Window pluginWindow = 0;
+    ASSERT_TRUE (pumpUntil ([&] { return (pluginWindow = shownPluginWindow (display, hostWindow)) != 0; }))
+        << "the plug-in's editor did not show";
     pumpForAWhile();
     EXPECT_EQ (dirty.count.load(), 0) << "opening the editor is no edit";
 
-    // A real click, through the X server, on a grid cell.
+    // A real click, through the X server, on a grid cell: sent once, and handed to the plug-in's
+    // own window (not the host's around it).
     const auto origin = editor->getScreenPosition();
-    XTestFakeMotionEvent (display, -1, origin.x + gridCellX, origin.y + gridCellY, CurrentTime);
-    XTestFakeButtonEvent (display, 1, True, CurrentTime);
-    XTestFakeButtonEvent (display, 1, False, CurrentTime);
-    XSync (display, False);
+    const auto delivery = desktop.clickInto (pluginWindow, origin.x + gridCellX, origin.y + gridCellY, [] { pumpMessages (10); });
+    ASSERT_TRUE (delivery.reached) << "the click on a grid cell did not reach the plug-in's window: " << delivery.account;
     EXPECT_TRUE (pumpUntil ([&] { return dirty.count.load() > 0; })) << "a click on a grid cell did not set the project dirty";
     EXPECT_NE (sharedAttribute (*plugin, "cellStates"), cellsBefore) << "the click did not reach a cell: has the window's layout moved?";
 

@@ -3,6 +3,7 @@
 #include "gui/framework/GridColours.h"
 #include "gui/panels/KeyboardRangeComponent.h"
 #include "support/RepaintSpy.h"
+#include "support/SliderTextBox.h"
 #include "music/HarmonicTypes.h"
 #include "music/Identifiers.h"
 
@@ -90,10 +91,7 @@ TEST_F (KeyboardRangeTest, TheValueTextNamesNotesWithMiddleCInOctaveThree)
     other.getStateInformation (project);
     processor.setStateInformation (project.getData(), (int) project.getSize());
     pumpMessages (10);
-    juce::Label* textBox = nullptr;
-    for (auto* child : range.rangeSlider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            textBox = label;
+    auto* textBox = textBoxOf (range.rangeSlider);
     ASSERT_NE (textBox, nullptr);
     EXPECT_EQ (textBox->getText(), "C2 - C5");
 }

@@ -2,6 +2,7 @@
 
 #include "gui/panels/MelodyControls.h"
 #include "support/MelodyTestAccess.h"
+#include "support/SliderTextBox.h"
 
 #include <gtest/gtest.h>
 
@@ -131,14 +132,11 @@ TEST_F (MelodyControlsTest, PhraseLengthTextAndAccessibleNames)
     }
 
     // Both text boxes come from the panel's look, whatever order the panel built them in.
-    const auto textBoxFont = [] (juce::Slider& slider)
-    {
-        for (auto* child : slider.getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child))
-                return label->getFont();
-        return juce::Font();
-    };
-    EXPECT_EQ (textBoxFont (panel.spacingSlider), textBoxFont (panel.phraseLengthSlider));
+    auto* spacingBox = textBoxOf (panel.spacingSlider);
+    auto* phraseLengthBox = textBoxOf (panel.phraseLengthSlider);
+    ASSERT_NE (spacingBox, nullptr);
+    ASSERT_NE (phraseLengthBox, nullptr);
+    EXPECT_EQ (spacingBox->getFont(), phraseLengthBox->getFont());
 
     EXPECT_EQ (panel.phraseLengthAccessibility->minThumb.getTitle(), "Phrase Length Minimum");
     EXPECT_EQ (panel.phraseLengthAccessibility->maxThumb.getTitle(), "Phrase Length Maximum");
@@ -152,10 +150,7 @@ TEST_F (MelodyControlsTest, TypingIntoThePhraseLengthBoxSetsTheThumbsOrRestoresT
     auto& high = *processor.parameters.wordsPerPhraseMax;
     auto& slider = panel.phraseLengthSlider;
     panel.resized();
-    juce::Label* box = nullptr;
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            box = label;
+    auto* box = textBoxOf (slider);
     ASSERT_NE (box, nullptr);
 
     // Typed as a user does: a click opens the box with its text selected, Return commits.
