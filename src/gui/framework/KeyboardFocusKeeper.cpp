@@ -72,6 +72,11 @@ void KeyboardFocusKeeper::mouseDown (const juce::MouseEvent& e)
 {
     if (e.eventComponent == nullptr || ! e.mods.isAnyMouseButtonDown())
         return;
+    if (isInOpenMenu (*e.eventComponent))
+    {
+        keepKeysOutOfMenu();
+        return;
+    }
     auto* target = keyTargetOfClickOn (*e.eventComponent);
     if (target == nullptr)
         return;
@@ -83,6 +88,23 @@ void KeyboardFocusKeeper::mouseDown (const juce::MouseEvent& e)
         target->grabKeyboardFocus();
 
     takeOverWhatTheClickPlaced (e);
+}
+
+void KeyboardFocusKeeper::keepKeysOutOfMenu()
+{
+    // A menu shown inside the window takes no keys, so JUCE hands those of a click on one of its
+    // rows up to the first component round the menu that takes them (the main window), before
+    // anyone hears of the click. Where the window manager's focus move around the click comes
+    // before the press reaches the window, the window's restore puts the keys back with the
+    // control that had them; on a busy machine the move can come after it, or not at all, and
+    // the main window would keep them. A row click is a choice, not a focus move: the keys stay
+    // with the musician's choice (the list or button that opened the menu), in either order.
+    auto* choice = chosen.getComponent();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == nullptr || focused == choice || ! canTakeKeys (choice) || choice->isParentOf (focused)
+        || isInOpenMenu (*focused))
+        return;
+    choice->grabKeyboardFocus();
 }
 
 void KeyboardFocusKeeper::mouseUp (const juce::MouseEvent& e)

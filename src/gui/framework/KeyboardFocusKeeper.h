@@ -48,6 +48,7 @@ private:
     void carryOnInField();
     void choose (juce::Component* component);
     void keepKeysInWindow();
+    void keepKeysOutOfMenu();
     void takeOverWhatTheClickPlaced (const juce::MouseEvent& e);
     bool isInOpenMenu (juce::Component& component) const;
 

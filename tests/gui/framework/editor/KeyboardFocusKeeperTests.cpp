@@ -3,6 +3,7 @@
 // reach the window in the orders such a desktop delivers them around a click.
 #include "gui/main/MainWindowFixture.h"
 #include "gui/main/SavePresetDialog.h"
+#include "support/PopupMenuTiming.h"
 #include "support/SliderTextBox.h"
 
 #include <memory>
@@ -99,6 +100,29 @@ private:
     juce::Component forCursors;
 };
 
+// JUCE closes an open menu while no window of the process has the X focus. The host window's
+// peer here is no X window: a real one, which takes no keys, holds the X focus for the process.
+class ActiveApplication
+{
+public:
+    ActiveApplication()
+    {
+        window.setSize (1, 1);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        auto* peer = window.getPeer();
+        active = peer != nullptr && pumpUntil ([peer] {
+            peer->grabFocus();
+            return peer->isFocused() && juce::Process::isForegroundProcess();
+        });
+    }
+
+    bool active = false;
+
+private:
+    juce::Component window;
+};
+
 class KeyboardFocusKeeperTest : public MainWindowTest
 {
 protected:
@@ -145,6 +169,21 @@ protected:
 
     static juce::Component* keys() { return juce::Component::getCurrentlyFocusedComponent(); }
 
+    // The row of the open list that shows this text, once the list takes a click on it.
+    static juce::Component* rowOfOpenList (const juce::String& text)
+    {
+        juce::Component* row = nullptr;
+        pumpUntil ([&] {
+            if (auto* menu = juce::Component::getCurrentlyModalComponent())
+                for (auto* child : menu->getChildren())
+                    if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+                        row = child;
+            return row != nullptr;
+        });
+        pumpMessages (popupMenuTakesAClickAfterMs);
+        return row;
+    }
+
     juce::Slider& tempoBox()
     {
         shared().setDawSync (false);
@@ -173,7 +212,22 @@ protected:
     {
         if (component == nullptr)
             return "nobody";
-        return (typeid (*component).name() + juce::String (" \"") + component->getName() + "\"").toStdString();
+        auto text = component->getName();
+        if (auto* label = dynamic_cast<juce::Label*> (component))
+            text = label->getText();
+        else if (auto* box = dynamic_cast<juce::ComboBox*> (component))
+            text = box->getText();
+        else if (auto* field = dynamic_cast<juce::TextEditor*> (component))
+            text = field->getText();
+        return (typeid (*component).name() + juce::String (" \"") + text + "\"").toStdString();
+    }
+
+    // Whether the keys are with that component; says with whom they are when not.
+    static testing::AssertionResult keysAreWith (juce::Component* expected)
+    {
+        if (keys() == expected)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the keys are with " << describe (keys()) << ", not with " << describe (expected);
     }
 
     WindowManagedHost host;
@@ -195,7 +249,7 @@ TEST_F (KeyboardFocusKeeperTest, TheKeysFollowANumberBoxIntoTheEditorItOpensOnTh
     // closes, as it does when the musician switches to another application.)
     editortest::press (box);
     editortest::release (box);
-    ASSERT_EQ (keys(), box.getCurrentTextEditor());
+    ASSERT_TRUE (keysAreWith (box.getCurrentTextEditor()));
     xFocusLeaves();
     focusOutHeard();
     xFocusReturns();
@@ -217,13 +271,13 @@ TEST_F (KeyboardFocusKeeperTest, ANumberBoxHoldingItsEditorOpenIsNoMenu)
     auto& box = *textBoxOf (slider);
 
     editortest::press (box);
-    ASSERT_EQ (keys(), &box);
+    ASSERT_TRUE (keysAreWith (&box));
     xFocusLeaves();
     focusOutHeard();
     settle();
     xFocusReturns();
     editortest::release (box);
-    ASSERT_EQ (keys(), box.getCurrentTextEditor());
+    ASSERT_TRUE (keysAreWith (box.getCurrentTextEditor()));
     focusInHeard();
     settle();
 
@@ -248,7 +302,7 @@ TEST_F (KeyboardFocusKeeperTest, ARestoreLandingOnTheBoxRoundTheOpenEditorGoesBa
     xFocusReturns();
     editortest::release (box);
     settle();
-    ASSERT_EQ (keys(), box.getCurrentTextEditor());
+    ASSERT_TRUE (keysAreWith (box.getCurrentTextEditor()));
     focusInHeard();
     settle();
 
@@ -269,7 +323,7 @@ TEST_F (KeyboardFocusKeeperTest, TheKeysStayWithTheBoxWhenItsEditorClosesOnRetur
     // The grid had the keys when the window last lost the X focus.
     editortest::click (grid, grid.getCellBounds (0, 2).getCentre());
     settle();
-    ASSERT_EQ (keys(), &grid);
+    ASSERT_TRUE (keysAreWith (&grid));
     xFocusLeaves();
     focusOutHeard();
     settle();
@@ -291,6 +345,66 @@ TEST_F (KeyboardFocusKeeperTest, TheKeysStayWithTheBoxWhenItsEditorClosesOnRetur
     settle();
 
     EXPECT_TRUE (typeTempo (slider, 144));
+}
+
+// A list shown inside the window takes no keys, so JUCE hands those of a click on one of its
+// rows to the main window round it. Whether the window's restore then gives them back to the
+// selector depends on when the window manager's focus move around the click arrives: before the
+// press (the keys come back with the X focus), after it (a busy machine), or not at all (no
+// window manager). In every order the keys end with the selector, as the musician left them.
+TEST_F (KeyboardFocusKeeperTest, APickFromAListLeavesTheKeysWithTheSelectorWhateverTheOrderOfTheFocusMoves)
+{
+    enum Move { beforeThePress, afterTheRelease, none };
+    struct Case
+    {
+        const char* name;
+        Move move;
+        const char* length;
+    };
+    const Case cases[] {
+        { "the window manager's move before the press", beforeThePress, "9" },
+        { "the window manager's move after the release", afterTheRelease, "6" },
+        { "no window manager", none, "8" },
+    };
+
+    const ActiveApplication application;
+    ASSERT_TRUE (application.active) << "no window of the process got the X focus";
+    auto& selector = main().divisionsSelector;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        editortest::click (selector);
+        settle();
+        ASSERT_TRUE (keysAreWith (&selector));
+        auto* row = rowOfOpenList (c.length);
+        ASSERT_NE (row, nullptr) << "the list did not open";
+
+        if (c.move == beforeThePress)
+        {
+            xFocusLeaves();
+            focusOutHeard();
+            xFocusReturns();
+        }
+        juce::Component::SafePointer<juce::Component> pressed (row);
+        editortest::press (*row);
+        if (pressed != nullptr)
+            editortest::release (*pressed);
+        if (c.move == afterTheRelease)
+        {
+            settle();
+            xFocusLeaves();
+            focusOutHeard();
+            settle();
+            xFocusReturns();
+        }
+        if (c.move != none)
+            focusInHeard();
+        settle();
+
+        ASSERT_TRUE (pumpUntil ([&] { return shared().getDivisions() == c.length; })) << "the pick did not land";
+        settle();
+        EXPECT_TRUE (keysAreWith (&selector));
+    }
 }
 
 // A text field selects all its text whenever it gets the keys, and the window hands them back
@@ -322,9 +436,9 @@ TEST_F (KeyboardFocusKeeperTest, ATextFieldCarriesOnWhereTheMusicianLeftItOrClic
         ASSERT_NE (dialog, nullptr);
         auto& field = dialog->getNameEditor();
         settle();
-        ASSERT_EQ (keys(), &field);
+        ASSERT_TRUE (keysAreWith (&field));
         editortest::typeText (main(), "HelloWorld");
-        ASSERT_EQ (field.getText(), "HelloWorld");
+        ASSERT_EQ (field.getText().toStdString(), "HelloWorld");
 
         const auto at = [&] (int index)
         {
@@ -359,13 +473,13 @@ TEST_F (KeyboardFocusKeeperTest, ATextFieldCarriesOnWhereTheMusicianLeftItOrClic
         focusInHeard();
         settle();
 
-        ASSERT_EQ (keys(), &field);
+        ASSERT_TRUE (keysAreWith (&field));
         editortest::typeText (main(), "X");
-        EXPECT_EQ (field.getText(), c.expected);
+        EXPECT_EQ (field.getText().toStdString(), c.expected);
 
         editortest::pressKey (main(), juce::KeyPress (juce::KeyPress::escapeKey));
         settle();
-        ASSERT_EQ (main().getOverlay(), nullptr);
+        ASSERT_EQ (main().getOverlay(), nullptr) << "Escape left the dialog open";
     }
 }
 } // namespace
