@@ -4,6 +4,7 @@
 #include "EmbeddedDocuments.h"
 #include "GridColours.h"
 #include "KeyboardFocusKeeper.h"
+#include "QueuedXEventDispatcher.h"
 #include "ControlPanelLookAndFeel.h"
 #include "SettingsDialog.h"
 #include "SharedDefaultLookAndFeel.h"
@@ -75,6 +76,7 @@ CorvalinEditor::CorvalinEditor (CorvalinAudioProcessor& p)
 
     displayScale = getDisplayScale();
     focusKeeper = std::make_unique<KeyboardFocusKeeper> (*this);
+    queuedXEvents = std::make_unique<QueuedXEventDispatcher>();
 }
 
 juce::Component* CorvalinEditor::getCacheOverlay() const noexcept
@@ -84,6 +86,7 @@ juce::Component* CorvalinEditor::getCacheOverlay() const noexcept
 
 CorvalinEditor::~CorvalinEditor()
 {
+    queuedXEvents.reset();
     focusKeeper.reset();
     stopTimer();
     if (cacheOverlay != nullptr)

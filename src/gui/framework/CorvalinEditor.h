@@ -13,6 +13,7 @@ class SharedDefaultLookAndFeel;
 class Style;
 class GridColours;
 class KeyboardFocusKeeper;
+class QueuedXEventDispatcher;
 
 // The plug-in's editor: a shell that loads the style, scales the 800 x 640 main window to its
 // own size at a fixed aspect ratio (EditorSizeConstrainer's rule), remembers the scale, and
@@ -72,6 +73,7 @@ private:
     juce::Image snapshot;
     std::unique_ptr<CacheOverlay> cacheOverlay;
     std::unique_ptr<KeyboardFocusKeeper> focusKeeper;
+    std::unique_ptr<QueuedXEventDispatcher> queuedXEvents;
     juce::ComponentAnimator animator;
     bool transitionActive = false;
     int transitionsStarted = 0; // message thread only
