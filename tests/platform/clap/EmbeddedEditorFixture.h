@@ -148,9 +148,13 @@ protected:
     void pickFromList (juce::ComboBox& box, const juce::String& text)
     {
         click (box);
-        ASSERT_TRUE (pumpUntil ([&] { return findMenuRow (text) != nullptr; })) << "the list did not open; " << text;
+        ASSERT_TRUE (pumpUntil ([&] { return findMenuRow (text) != nullptr; }))
+            << "the list did not open; " << text << "; " << describeFocus();
         pump (popupMenuTakesAClickAfterMs);
-        click (*findMenuRow (text));
+        auto* row = findMenuRow (text);
+        ASSERT_NE (row, nullptr) << "the list closed by itself before its row was clicked; " << text << "; "
+                                 << describeFocus();
+        click (*row);
         ASSERT_TRUE (pumpUntil ([&] { return ! box.isPopupActive(); })) << "the list stayed open; " << text;
         pump (100);
     }
