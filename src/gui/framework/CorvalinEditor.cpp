@@ -4,7 +4,6 @@
 #include "EmbeddedDocuments.h"
 #include "GridColours.h"
 #include "KeyboardFocusKeeper.h"
-#include "QueuedXEventDispatcher.h"
 #include "ControlPanelLookAndFeel.h"
 #include "SettingsDialog.h"
 #include "SharedDefaultLookAndFeel.h"
@@ -76,7 +75,6 @@ CorvalinEditor::CorvalinEditor (CorvalinAudioProcessor& p)
 
     displayScale = getDisplayScale();
     focusKeeper = std::make_unique<KeyboardFocusKeeper> (*this);
-    queuedXEvents = std::make_unique<QueuedXEventDispatcher>();
 }
 
 juce::Component* CorvalinEditor::getCacheOverlay() const noexcept
@@ -86,7 +84,6 @@ juce::Component* CorvalinEditor::getCacheOverlay() const noexcept
 
 CorvalinEditor::~CorvalinEditor()
 {
-    queuedXEvents.reset();
     focusKeeper.reset();
     stopTimer();
     if (cacheOverlay != nullptr)

@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "EditorSizeConstrainer.h"
+#include "QueuedXEventDispatcher.h"
 
 #include <memory>
 
@@ -13,7 +14,6 @@ class SharedDefaultLookAndFeel;
 class Style;
 class GridColours;
 class KeyboardFocusKeeper;
-class QueuedXEventDispatcher;
 
 // The plug-in's editor: a shell that loads the style, scales the 800 x 640 main window to its
 // own size at a fixed aspect ratio (EditorSizeConstrainer's rule), remembers the scale, and
@@ -73,7 +73,7 @@ private:
     juce::Image snapshot;
     std::unique_ptr<CacheOverlay> cacheOverlay;
     std::unique_ptr<KeyboardFocusKeeper> focusKeeper;
-    std::unique_ptr<QueuedXEventDispatcher> queuedXEvents;
+    juce::SharedResourcePointer<QueuedXEventDispatcher> queuedXEvents; // one for all open editors
     juce::ComponentAnimator animator;
     bool transitionActive = false;
     int transitionsStarted = 0; // message thread only

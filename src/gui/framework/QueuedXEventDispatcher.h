@@ -11,6 +11,7 @@
 // later event woke the handler, a list opening or a typed Return landing only when the pointer
 // next moves. On a busy machine, where events pile up between the editor's turns, that happens
 // often. This looks at the queue on a timer and runs the handler when something waits.
+// One for the process, shared by its open editors (the X connection is the process's).
 // Message thread only; does nothing where there is no X display.
 class QueuedXEventDispatcher : private juce::Timer
 {

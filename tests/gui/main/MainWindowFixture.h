@@ -24,6 +24,29 @@ protected:
         return main().createComponentSnapshot (main().getLocalBounds(), true, 1.0f);
     }
 
+    // The rows of the open menu, top to bottom, by the text they show.
+    static juce::Array<juce::Component*> menuRows()
+    {
+        juce::Array<juce::Component*> rows;
+        if (auto* menu = juce::Component::getCurrentlyModalComponent())
+            for (auto* row : menu->getChildren())
+                if (auto* handler = row->getAccessibilityHandler(); handler != nullptr && handler->getTitle().isNotEmpty())
+                    rows.add (row);
+        return rows;
+    }
+
+    static juce::String titleOfRow (juce::Component& row) { return row.getAccessibilityHandler()->getTitle(); }
+
+    // The row of the open menu (a list's or a button's) that shows this text; of rows with the
+    // same text, the one counted by `occurrence` from the top.
+    static juce::Component* findMenuRow (const juce::String& text, int occurrence = 0)
+    {
+        for (auto* row : menuRows())
+            if (titleOfRow (*row) == text && occurrence-- == 0)
+                return row;
+        return nullptr;
+    }
+
     // Lets the main window's 33 ms timer run a few times.
     static void letTimerRun() { pumpMessages (120); }
 };

@@ -169,19 +169,13 @@ protected:
 
     static juce::Component* keys() { return juce::Component::getCurrentlyFocusedComponent(); }
 
-    // The row of the open list that shows this text, once the list takes a click on it.
+    // The row of the open list that shows this text, once the list takes a click on it; null
+    // when the list has no such row or closed by itself while the test waited.
     static juce::Component* rowOfOpenList (const juce::String& text)
     {
-        juce::Component* row = nullptr;
-        pumpUntil ([&] {
-            if (auto* menu = juce::Component::getCurrentlyModalComponent())
-                for (auto* child : menu->getChildren())
-                    if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
-                        row = child;
-            return row != nullptr;
-        });
+        pumpUntil ([&] { return findMenuRow (text) != nullptr; });
         pumpMessages (popupMenuTakesAClickAfterMs);
-        return row;
+        return findMenuRow (text);
     }
 
     juce::Slider& tempoBox()
